@@ -11,9 +11,9 @@
 
 namespace korvala::test {
 
-static_assert(sizeof(Rgb) == 3, "rows of pixels are exchanged with image files as they are");
+static_assert(sizeof(Pixel) == 3, "rows of pixels are exchanged with image files as they are");
 
-std::ostream& operator<<(std::ostream& out, Rgb color) {
+std::ostream& operator<<(std::ostream& out, Pixel color) {
     return out << "rgb(" << +color.red << ", " << +color.green << ", " << +color.blue << ")";
 }
 
@@ -21,7 +21,7 @@ std::ostream& operator<<(std::ostream& out, const Box& box) {
     return out << "(" << box.left << ", " << box.top << ") to (" << box.right << ", " << box.bottom << ")";
 }
 
-int Distance(Rgb a, Rgb b) {
+int Distance(Pixel a, Pixel b) {
     return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
 }
 
@@ -29,21 +29,21 @@ MATCHER_P2(IsWithin, tolerance, expected, "") {
     return Distance(arg, expected) <= tolerance;
 }
 
-testing::Matcher<Rgb> IsNear(Rgb expected, int tolerance) {
+testing::Matcher<Pixel> IsNear(Pixel expected, int tolerance) {
     return IsWithin(tolerance, expected);
 }
 
-Rgb Picture::pixel(int x, int y) const {
+Pixel Picture::pixel(int x, int y) const {
     if (x >= 0 && x < width && y >= 0 && y < height) return pixels[y * width + x];
     ADD_FAILURE() << "(" << x << ", " << y << ") is outside a picture of " << width << " x " << height;
     return {};
 }
 
-int Picture::count(Rgb color, int tolerance) const {
-    return std::ranges::count_if(pixels, [=](Rgb pixel) { return Distance(pixel, color) <= tolerance; });
+int Picture::count(Pixel color, int tolerance) const {
+    return std::ranges::count_if(pixels, [=](Pixel pixel) { return Distance(pixel, color) <= tolerance; });
 }
 
-Box Picture::bounds(Rgb background) const {
+Box Picture::bounds(Pixel background) const {
     Box box{width, height, 0, 0};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -111,7 +111,7 @@ Picture LoadPicture(const std::string& file) {
     int maximum;
     if (!(in >> magic >> picture.width >> picture.height >> maximum)) return {};
     picture.pixels.resize(picture.width * picture.height);
-    in.ignore().read(reinterpret_cast<char*>(picture.pixels.data()), picture.pixels.size() * sizeof(Rgb));
+    in.ignore().read(reinterpret_cast<char*>(picture.pixels.data()), picture.pixels.size() * sizeof(Pixel));
     return picture;
 }
 

@@ -11,19 +11,19 @@
 
 namespace korvala::test {
 
-struct Rgb {
+struct Pixel {
     uint8_t red, green, blue;
-    bool operator==(const Rgb&) const = default;
+    bool operator==(const Pixel&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, Rgb color);
+std::ostream& operator<<(std::ostream& out, Pixel color);
 
-constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
+constexpr Pixel kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
 
 // The largest difference in any one component.
-int Distance(Rgb a, Rgb b);
+int Distance(Pixel a, Pixel b);
 
-//   EXPECT_THAT(picture.pixel(10, 20), IsNear(Rgb{128, 0, 0}));
-testing::Matcher<Rgb> IsNear(Rgb expected, int tolerance = 3);
+//   EXPECT_THAT(picture.pixel(10, 20), IsNear(Pixel{128, 0, 0}));
+testing::Matcher<Pixel> IsNear(Pixel expected, int tolerance = 3);
 
 // Right and bottom are exclusive.
 struct Box {
@@ -38,13 +38,13 @@ std::ostream& operator<<(std::ostream& out, const Box& box);
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<Rgb> pixels;
+    std::vector<Pixel> pixels;
 
-    Rgb pixel(int x, int y) const;
-    Rgb center() const { return pixel(width / 2, height / 2); }
-    int count(Rgb color, int tolerance = 0) const;
+    Pixel pixel(int x, int y) const;
+    Pixel center() const { return pixel(width / 2, height / 2); }
+    int count(Pixel color, int tolerance = 0) const;
     // The smallest box around everything that is not the background; all zeros when there is nothing.
-    Box bounds(Rgb background = kWhite) const;
+    Box bounds(Pixel background = kWhite) const;
     // The number of pixels that differ; all of them when the sizes do.
     int differences(const Picture& other, int tolerance = 0) const;
     // Writes a PNG file. A relative name lands in build/test-output/Suite.Name/.
