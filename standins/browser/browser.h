@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/npapi.h"
@@ -97,6 +98,9 @@ public:
 
     // Offers the next block, and returns how many of its bytes the plug-in took.
     int32_t write(std::span<const uint8_t> block);
+    int32_t write(std::string_view block) {
+        return write(std::span(reinterpret_cast<const uint8_t*>(block.data()), block.size()));
+    }
     int32_t writeAt(int32_t offset, std::span<const uint8_t> block);
     void finish(NPReason reason = NPRES_DONE);
 

@@ -63,8 +63,8 @@ void PluginTest::unload() {
     module_.reset();
 }
 
-void PluginTest::serve(const std::string& name, Bytes bytes, const std::string& type) {
-    documents_[UrlOf(name)] = {type, std::make_shared<const Bytes>(std::move(bytes))};
+void PluginTest::serve(const std::string& name, Content content, const std::string& type) {
+    documents_[UrlOf(name)] = {type, std::make_shared<const Bytes>(std::move(content.bytes))};
 }
 
 std::optional<browser::Source> PluginTest::openDocument(const std::string& url) const {
@@ -106,7 +106,7 @@ Plugin& PluginTest::embed(const Parameters& parameters, const std::string& type)
     return plugin;
 }
 
-Plugin& PluginTest::show(Bytes document, const Parameters& parameters, const std::string& type) {
+Plugin& PluginTest::show(Content document, const Parameters& parameters, const std::string& type) {
     serve("scene.qsf", std::move(document), type);
     Plugin& plugin = embed(parameters, type);
     plugin.load("scene.qsf");

@@ -46,6 +46,14 @@ inline std::string UrlOf(const std::string& name) {
     return "http://korvala.test/" + name;
 }
 
+// A document's bytes, from either kind of container.
+struct Content {
+    Content(Bytes content = {}) : bytes(std::move(content)) {}
+    Content(const std::string& content) : bytes(ToBytes(content)) {}
+    Content(const char* content) : bytes(ToBytes(content)) {}
+    Bytes bytes;
+};
+
 // One embedded object.
 class Plugin : public browser::Embed {
 public:
@@ -93,7 +101,7 @@ protected:
     void unload();
 
     // Makes a document available under a name relative to the page. Others are missing.
-    void serve(const std::string& name, Bytes bytes, const std::string& type = "application/octet-stream");
+    void serve(const std::string& name, Content content, const std::string& type = "application/octet-stream");
     // Requests for this name are recorded and left unanswered. The test may answer with Plugin::open.
     void hold(const std::string& name) { held_.insert(UrlOf(name)); }
 
@@ -102,7 +110,7 @@ protected:
     // An instance in a window of WIDTH x HEIGHT, or of kDefaultSize. Windows lie side by side, away from dialogs.
     Plugin& embed(const Parameters& parameters = {}, const std::string& type = kSceneMime);
     // Embeds an instance and delivers all of its document, as "scene.qsf". The paint may still be to come.
-    Plugin& show(Bytes document, const Parameters& parameters = {}, const std::string& type = kSceneMime);
+    Plugin& show(Content document, const Parameters& parameters = {}, const std::string& type = kSceneMime);
     void destroy(Plugin& plugin);
 
     // The window that stands for the web page.
