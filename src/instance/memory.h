@@ -1,0 +1,22 @@
+// Memory whose size comes from outside. Every allocation here can fail, and says so by its result.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace korvala {
+
+struct FreeMemory {
+    void operator()(void* block) const { std::free(block); }
+};
+
+using MemoryBlock = std::unique_ptr<uint8_t[], FreeMemory>;
+
+// The bytes are not cleared. A failure is shown in a message box.
+MemoryBlock AllocMemory(size_t size);
+
+// Resizes the block, or makes it when it is empty. A failure is silent and leaves the block as it was.
+[[nodiscard]] bool ReallocMemory(MemoryBlock& block, size_t newSize);
+
+}  // namespace korvala

@@ -1,0 +1,133 @@
+#include "instance/text.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "instance/numbers.h"
+
+namespace korvala {
+namespace {
+
+template <typename Predicate>
+std::string_view TakeWhile(std::string_view& text, Predicate predicate) {
+    const std::string_view taken = text.substr(0, std::ranges::find_if_not(text, predicate) - text.begin());
+    text.remove_prefix(taken.size());
+    return taken;
+}
+
+// Takes the white space and the sign before a number, and returns the sign.
+int TakeSign(TextReader& in) {
+    in.skipSpace();
+    if (in.skip("-")) return -1;
+    in.skip("+");
+    return 1;
+}
+
+// The length of the integer conversion that the text begins with, or 0. The width has one digit, or two behind a
+// zero, which keeps URL escapes such as the one in "my%20data" from being taken for one.
+size_t IntegerConversionLength(std::string_view text) {
+    std::string_view rest = text.substr(1);
+    const std::string_view width = TakeWhile(rest, IsDigit);
+    if (width.size() > (width.starts_with('0') ? 3u : 1u)) return 0;
+    if (rest.size() > 1 && rest[0] == '.' && IsDigit(rest[1])) rest.remove_prefix(2);
+    if (rest.empty() || !Contains("diu", rest.substr(0, 1))) return 0;
+    return text.size() - rest.size() + 1;
+}
+
+}  // namespace
+
+std::string Format(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::string text = FormatList(format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+std::string FormatList(const char* format, va_list arguments) {
+    va_list measuring;
+    va_copy(measuring, arguments);
+    std::string text(std::max(std::vsnprintf(nullptr, 0, format, measuring), 0), '\0');
+    va_end(measuring);
+    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    return text;
+}
+
+std::string ExpandNumberPattern(std::string_view pattern, int number) {
+    std::string text(pattern);
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+        if (const size_t length = IntegerConversionLength(pattern.substr(at))) {
+            return text.replace(at, length, Format(text.substr(at, length).c_str(), number));
+        }
+    }
+    return text;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+    return std::ranges::equal(a, b, {}, upper, upper);
+}
+
+void TextReader::skipSpace() {
+    TakeWhile(text_, IsSpace);
+}
+
+bool TextReader::skip(std::string_view prefix) {
+    if (!text_.starts_with(prefix)) return false;
+    text_.remove_prefix(prefix.size());
+    return true;
+}
+
+std::string_view TextReader::until(char delimiter) {
+    const std::string_view taken = TakeWhile(text_, [=](char c) { return c != delimiter; });
+    if (!atEnd()) text_.remove_prefix(1);
+    return taken;
+}
+
+std::string_view TextReader::word() {
+    skipSpace();
+    return TakeWhile(text_, [](char c) { return !IsSpace(c); });
+}
+
+std::optional<int> TextReader::integer() {
+    TextReader ahead = *this;
+    const int sign = TakeSign(ahead);
+    const std::string_view digits = TakeWhile(ahead.text_, IsDigit);
+    if (digits.empty()) return std::nullopt;
+    double value = 0;
+    for (const char digit : digits) value = value * 10 + (digit - '0');
+    *this = ahead;
+    return Truncate(sign * value);
+}
+
+std::optional<double> TextReader::real() {
+    TextReader ahead = *this;
+    const int sign = TakeSign(ahead);
+    const std::string_view number = ahead.text_;
+    if (number.empty() || !(IsDigit(number[0]) || number[0] == '.')) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc()) return std::nullopt;
+    text_ = number.substr(end - number.data());
+    return sign * value;
+}
+
+size_t TextReader::floats(std::span<float> values) {
+    size_t count = 0;
+    for (; count < values.size(); ++count) {
+        const std::optional<double> value = real();
+        if (!value) break;
+        values[count] = ToFloat(*value);
+    }
+    return count;
+}
+
+int LeadingInteger(std::string_view text) {
+    return TextReader(text).integer().value_or(0);
+}
+
+double LeadingReal(std::string_view text) {
+    return TextReader(text).real().value_or(0);
+}
+
+}  // namespace korvala

@@ -1,0 +1,30 @@
+// The few things that the lower folders ask of the window. They are defined where they belong, in ui/ and command/,
+// and are for the window thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "instance/commands.h"
+
+namespace korvala {
+
+struct PluginInstance;
+struct WndProp;
+
+// To the window in use; nothing happens while there is none. A posted command runs after the caller has returned.
+void PostCommand(PluginInstance* inst, Command command, int parameter = 0);
+void SendCommand(PluginInstance* inst, Command command, int parameter = 0);
+
+// Does nothing while the timer is armed, so any number of requests make one paint.
+void StartPaintTimer(WndProp* wp, uint32_t milliseconds);
+void StopPaintTimer(PluginInstance* inst);
+void StartSequenceTimer(PluginInstance* inst, uint32_t milliseconds);
+void StopSequenceTimer(PluginInstance* inst);
+
+void LeaveFullScreen(PluginInstance* inst);
+
+// What follows does nothing while the dialog concerned is closed.
+void AppendToLogPane(PluginInstance* inst, const std::string& text);
+
+}  // namespace korvala

@@ -1,0 +1,39 @@
+// Threads that are always joined, and the events that wake them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace korvala {
+
+struct Thread {
+    void* handle = nullptr;  // null before the start and after the join
+};
+
+enum class ThreadPriority { Normal, Lowest };
+
+[[nodiscard]] bool StartThread(Thread& thread, std::function<void()> body,
+                               ThreadPriority priority = ThreadPriority::Normal);
+
+// Waits for the thread's end; the caller has woken it. Does nothing for a thread that was not started.
+void JoinThread(Thread& thread);
+
+// Stays set until it is reset.
+class Event {
+public:
+    Event();
+    ~Event();
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    void set();
+    void reset();
+    // True when the event is set, or becomes set within the time.
+    bool wait(uint32_t milliseconds) const;
+    void* handle() const { return handle_; }
+
+private:
+    void* handle_;
+};
+
+}  // namespace korvala

@@ -1,0 +1,183 @@
+#include "plugin/stream_reception.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "instance/text.h"
+#include "instance/window_services.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "plugin/life_cycle.h"
+#include "render/frame.h"
+#include "render/textures.h"
+#include "render/walk.h"
+
+namespace korvala {
+namespace {
+
+constexpr int32_t kAnyBlockSize = 0x0FFFFFFF;
+constexpr uint32_t kFirstCapacity = 1 << 20;
+// Once a scene shows, more of it can wait a little, so that drawing does not slow the transfer.
+constexpr uint32_t kProgressivePaintDelay = 200;
+
+enum class Target { Document, SequenceFrame, Texture };
+
+// Attached to a browser stream while it is open.
+struct StreamContext {
+    Target target = Target::Document;
+    int index = 0;  // of the sequence or the texture
+
+    // As the measurement log numbers streams.
+    int targetIndex() const { return target == Target::Texture ? index + 1 : 0; }
+};
+
+StreamBuffer& TargetBuffer(PluginInstance* inst, const StreamContext& context) {
+    if (context.target == Target::Texture) return inst->textures[context.index].fileData;
+    return context.target == Target::SequenceFrame ? inst->incomingStreams[context.index] : inst->streams[0];
+}
+
+std::string_view FileName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return path.substr((slash != std::string_view::npos ? slash : path.rfind('\\')) + 1);
+}
+
+// A stream is a texture's when its URL ends in the texture's file name. Among several, as with "red/wall.png" and
+// "blue/wall.png", it is the one whose name agrees furthest with the end of the URL.
+std::optional<int> MatchTexture(const PluginInstance* inst, std::string_view url) {
+    std::optional<int> best;
+    ptrdiff_t bestAgreement = 0;
+    for (int index = kLookupTextureCount; index < inst->textureCount; ++index) {
+        const std::string_view name = inst->textures[index].name;
+        const ptrdiff_t agreement =
+            std::mismatch(name.rbegin(), name.rend(), url.rbegin(), url.rend()).first - name.rbegin();
+        if (agreement > bestAgreement && url.ends_with(FileName(name))) {
+            best = index;
+            bestAgreement = agreement;
+        }
+    }
+    return best;
+}
+
+StreamContext ChooseTarget(const PluginInstance* inst) {
+    if (const std::optional<int> texture = MatchTexture(inst, inst->url)) return {Target::Texture, *texture};
+    if (inst->pendingSequenceStream != 0) return {Target::SequenceFrame, inst->pendingSequenceStream};
+    return {};
+}
+
+// The first block takes the announced size, so that most scenes never move. After that the capacity doubles.
+bool Reserve(PluginInstance* inst, StreamBuffer& buffer, uint32_t end, uint32_t announced) {
+    if (!buffer.base) {
+        if (ResizeBuffer(inst, buffer, std::max(announced != 0 ? announced : kFirstCapacity, end))) return true;
+        ErrorBox("malloc error");
+        return false;
+    }
+    uint32_t capacity = buffer.capacity;
+    while (capacity < end) capacity *= 2;  // cannot wrap: the end is below 2^31
+    return capacity == buffer.capacity || ResizeBuffer(inst, buffer, capacity);
+}
+
+void PaintProgress(PluginInstance* inst) {
+    if (inst->mimeType != kSceneMimeType || !inst->progressive || !NextCompleteRecord(inst, 0)) return;
+    StartPaintTimer(inst->pWndProp, inst->streams[0].resume != 0 ? kProgressivePaintDelay : 1);
+}
+
+void FinishDocument(PluginInstance* inst) {
+    inst->loading = false;
+    // The last paint need not wait out a progressive delay.
+    StopPaintTimer(inst);
+    StartPaintTimer(inst->pWndProp, 1);
+}
+
+// While the sequence plays, the frame is committed when the one before has had its time.
+void FinishSequenceFrame(PluginInstance* inst, StreamBuffer& sequence) {
+    sequence.requestPending = false;
+    int delay = 1;
+    if (inst->playSequence && sequence.fps > 0) {
+        const double secondsLeft = 1.0 / sequence.fps - SecondsBetween(inst->sequenceStartTime, PerformanceCounter());
+        delay = std::max(Truncate(secondsLeft * 1000 + 0.5), 1);
+    }
+    StartSequenceTimer(inst, delay);
+}
+
+void FinishTexture(PluginInstance* inst, TextureRecord& texture) {
+    texture.length = texture.fileData.length;
+    ReleaseBuffer(inst, texture.fileData);
+    if (AllTexturesArrived(inst)) RequestRedraw(inst);
+}
+
+}  // namespace
+
+NPError NPP_NewStream(NPP npp, NPMIMEType type, NPStream* stream, NPBool, uint16_t*) {
+    if (!npp) return NPERR_INVALID_INSTANCE_ERROR;
+    const char* url = stream->url ? stream->url : "";
+    // The server has sent a page about the file in place of the file.
+    if (type && std::string_view(type) == "text/html") {
+        ErrorBox(Format("%s not found.", url));
+        return NPERR_INVALID_URL;
+    }
+    PluginInstance* inst = InstanceOf(npp);
+    if (!inst) return NPERR_NO_ERROR;
+
+    inst->newStreamTime = PerformanceCounter();
+    inst->url = url;
+    const StreamContext context = ChooseTarget(inst);
+    stream->pdata = new (std::nothrow) StreamContext(context);
+    ReleaseBuffer(inst, TargetBuffer(inst, context));
+    if (context.target == Target::Document) inst->stillImage = {};
+    RecordMeasurement(inst, Measure::New, context.targetIndex() + 1);
+    return NPERR_NO_ERROR;
+}
+
+int32_t NPP_WriteReady(NPP, NPStream*) {
+    return kAnyBlockSize;
+}
+
+int32_t NPP_Write(NPP npp, NPStream* stream, int32_t offset, int32_t len, void* buffer) {
+    PluginInstance* inst = InstanceOf(npp);
+    if (!inst || len < 1 || offset < 0 || len > INT32_MAX - offset) return 0;
+    const auto* context = static_cast<const StreamContext*>(stream->pdata);
+    if (!context) return len;
+
+    StreamBuffer& target = TargetBuffer(inst, *context);
+    const auto start = static_cast<uint32_t>(offset);
+    if (!Reserve(inst, target, start + len, stream->end)) return 0;
+    if (start < target.length) ForgetBuffer(inst, target);  // records that have been walked are overwritten
+    if (start > target.length) std::memset(&target.base[target.length], 0, start - target.length);
+    std::memcpy(&target.base[start], buffer, len);
+    target.length = start + len;
+
+    if (context->target == Target::Document) PaintProgress(inst);
+    return len;
+}
+
+// The reason does not matter: a stream that ended early is used as far as it came.
+NPError NPP_DestroyStream(NPP npp, NPStream* stream, NPReason) {
+    if (!npp) return NPERR_INVALID_INSTANCE_ERROR;
+    const std::unique_ptr<StreamContext> context(static_cast<StreamContext*>(std::exchange(stream->pdata, nullptr)));
+    PluginInstance* inst = InstanceOf(npp);
+    if (!inst || !context) return NPERR_NO_ERROR;
+    const uint32_t length = TargetBuffer(inst, *context).length;
+    if (length == 0) return NPERR_NO_ERROR;
+
+    const InstanceHold hold(inst);
+    RecordMeasurement(inst, Measure::DataRead, length);
+    RecordMeasurement(inst, Measure::Destroy, context->targetIndex());
+    NoteTransferEnd(inst);
+    switch (context->target) {
+        case Target::Document: FinishDocument(inst); break;
+        case Target::SequenceFrame: FinishSequenceFrame(inst, inst->streams[context->index]); break;
+        case Target::Texture: FinishTexture(inst, inst->textures[context->index]); break;
+    }
+    return NPERR_NO_ERROR;
+}
+
+// We never ask for a stream as a file.
+void NPP_StreamAsFile(NPP, NPStream*, const char*) {}
+
+void NPP_URLNotify(NPP, const char* url, NPReason reason, void*) {
+    if (reason == NPRES_DONE) return;
+    ErrorBox(Format("URL %s:\n%s", reason == NPRES_NETWORK_ERR ? "not found" : "stopped by user", url ? url : ""));
+}
+
+}  // namespace korvala

@@ -1,0 +1,99 @@
+#include "render/draw_state.h"
+
+#include "platform/gl.h"
+#include "render/textures.h"
+
+namespace korvala {
+namespace {
+
+// Under it a texture shows its own colours, shaded.
+constexpr Material kWhiteMaterial{.diffuse = {1, 1, 1, 1}, .shininess = 0};
+
+void SetTextureSampling(int quality) {
+    constexpr GLint kMinFilters[] = {GL_NEAREST, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
+    if (quality >= kTextureNearest && quality <= kTextureMipMap) {
+        glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, quality == kTextureNearest ? GL_NEAREST : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, kMinFilters[quality]);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+void SetTextureEnvironment(int mode) {
+    const GLint function = mode == kTextureDecal ? GL_DECAL : mode == kTextureReplace ? GL_REPLACE : GL_MODULATE;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, function);
+}
+
+void LoadTextureMatrix(const Mat4& matrix) {
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(matrix.data());
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void BindChosenTexture(WndProp* wp) {
+    BindTexture(wp, wp->textureToBind);
+    SetTextureSampling(wp->This->textureQuality);
+    SetTextureEnvironment(wp->This->textureMode);
+    LoadTextureMatrix(wp->textureMatrix);
+}
+
+}  // namespace
+
+void ResetDrawState(WndProp* wp) {
+    wp->colourMaterial = false;
+    wp->colourMaterialMode = GL_AMBIENT_AND_DIFFUSE;
+    glDisable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, wp->colourMaterialMode);
+    wp->material = {};
+    ApplyMaterial(wp->material);
+
+    wp->modelMatrix = wp->textureMatrix = kIdentity;
+    wp->billboard = false;
+    wp->transformDepth = 0;
+    wp->maxLight = 0;
+
+    wp->texturing = false;
+    glDisable(GL_TEXTURE_2D);
+    wp->textureToBind = 0;
+    BindChosenTexture(wp);
+}
+
+void ApplyMaterial(const Material& material) {
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material.ambient.data());
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse.data());
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material.specular.data());
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, material.emission.data());
+    glColor4fv(material.emission.data());
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, material.shininess);
+}
+
+void SetColorMaterial(WndProp* wp, bool on, bool emission) {
+    if (on == wp->colourMaterial) return;
+    wp->colourMaterial = on;
+    const bool twoSide = wp->This->twoSide;
+    if (!on) {
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, twoSide);
+        glDisable(GL_COLOR_MATERIAL);
+        return;
+    }
+    const GLenum mode = emission ? GL_EMISSION : GL_AMBIENT_AND_DIFFUSE;
+    if (mode != wp->colourMaterialMode) {
+        wp->colourMaterialMode = mode;
+        glColorMaterial(GL_FRONT_AND_BACK, mode);
+        if (twoSide) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, !emission);
+    }
+    glEnable(GL_COLOR_MATERIAL);
+}
+
+void SetTexturing(WndProp* wp, bool on) {
+    if (!wp->This->texturing) return;
+    if (on != wp->texturing) {
+        wp->texturing = on;
+        SetGLCapability(GL_TEXTURE_2D, on);
+        if (wp->This->textureMode == kTextureDiffuse) ApplyMaterial(on ? kWhiteMaterial : wp->material);
+    }
+    if (on && wp->textureToBind != wp->boundTexture) BindChosenTexture(wp);
+}
+
+}  // namespace korvala

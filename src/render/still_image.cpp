@@ -1,0 +1,47 @@
+#include "render/still_image.h"
+
+#include "render/pixel_transfer.h"
+
+namespace korvala {
+namespace {
+
+// What can be seen of the image along one axis.
+struct VisibleRun {
+    double position = 0;       // in the window
+    int first = 0, count = 0;  // in the image
+};
+
+// A raster position outside the window would hide the whole image, so the pixels before the edge are left out instead.
+VisibleRun Visible(int windowSize, int imageSize, double scale, double pan) {
+    VisibleRun run{.position = (windowSize - imageSize * scale) / 2 + pan * windowSize};
+    if (!(run.position < windowSize)) return {};
+    if (run.position < 0) {
+        run.first = std::clamp(Truncate(-run.position / scale - 0.5), 0, imageSize);
+        run.position = 0;
+    }
+    run.count = std::min(imageSize - run.first, Truncate(windowSize / scale + 1));
+    return run;
+}
+
+}  // namespace
+
+void DrawStillImage(const WndProp* wp) {
+    const Image& image = wp->This->stillImage;
+    const float scale = wp->This->objectScale[kSceneObject].scale;
+    const Vec3 pan = wp->This->objectTranslation[kSceneObject].offset;
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    const VisibleRun columns = Visible(wp->width, image.width, scale, pan.x);
+    const VisibleRun rows = Visible(wp->height, image.height, scale, pan.y);
+    if (columns.count <= 0 || rows.count <= 0) return;
+
+    const WindowCoordinates inWindow(wp);
+    UseTightPixelRows();
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
+    glPixelZoom(scale, scale);
+    glRasterPos2d(columns.position, rows.position);
+    const size_t firstPixel = static_cast<size_t>(rows.first) * image.width + columns.first;
+    glDrawPixels(columns.count, rows.count, PixelFormat(image), GL_UNSIGNED_BYTE,
+                 &image.pixels[firstPixel * image.components]);
+}
+
+}  // namespace korvala

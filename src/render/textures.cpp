@@ -1,0 +1,167 @@
+#include "render/textures.h"
+
+#include "instance/pixels.h"
+#include "instance/settings.h"
+#include "platform/gl.h"
+#include "render/lights.h"
+#include "render/pixel_transfer.h"
+
+namespace korvala {
+namespace {
+
+constexpr size_t kLookupTextureBytes = size_t{kLookupTextureSize} * kLookupTextureSize;
+
+enum class Flavour { TextureObjects, ExtensionObjects, DisplayLists };
+
+Flavour TextureFlavour() {
+    if (settings.openglTextureObjectActive) return Flavour::TextureObjects;
+    return settings.extTextureObjectActive ? Flavour::ExtensionObjects : Flavour::DisplayLists;
+}
+
+void CreateTextureObject(TextureRecord& texture) {
+    switch (TextureFlavour()) {
+        case Flavour::TextureObjects: glGenTextures(1, &texture.glName); break;
+        case Flavour::ExtensionObjects: glProcs.glGenTexturesEXT(1, &texture.glName); break;
+        case Flavour::DisplayLists: texture.glName = glGenLists(1); break;
+    }
+}
+
+void SpecifyImage(const Image& image, int width, int height, const uint8_t* pixels) {
+    glTexImage2D(GL_TEXTURE_2D, 0, image.components, width, height, 0, PixelFormat(image), GL_UNSIGNED_BYTE, pixels);
+}
+
+int PowerOfTwoSize(int size, int limit) {
+    int power = 1;
+    while (power < size && power <= limit / 2) power *= 2;
+    return power;
+}
+
+void SpecifyScaledImage(const Image& image) {
+    const int driverLimit = GLInteger(GL_MAX_TEXTURE_SIZE);
+    const int width = PowerOfTwoSize(image.width, std::min(settings.maxTextureWidth, driverLimit));
+    const int height = PowerOfTwoSize(image.height, std::min(settings.maxTextureHeight, driverLimit));
+    if (width == image.width && height == image.height) return SpecifyImage(image, width, height, image.pixels.get());
+
+    MemoryBlock scaled;
+    if (!ResizePixels(scaled, width, height, image.components)) return;
+    if (gluScaleImage(PixelFormat(image), image.width, image.height, GL_UNSIGNED_BYTE, image.pixels.get(), width,
+                      height, GL_UNSIGNED_BYTE, scaled.get()) == 0) {
+        SpecifyImage(image, width, height, scaled.get());
+    }
+}
+
+void UploadTexture(WndProp* wp, TextureRecord& texture, bool direct) {
+    const bool intoList = TextureFlavour() == Flavour::DisplayLists;
+    intoList ? glNewList(texture.glName, GL_COMPILE) : BindTexture(wp, texture.glName);
+    UseTightPixelRows();
+    const Image& image = texture.image;
+    if (direct) {
+        SpecifyImage(image, image.width, image.height, image.pixels.get());
+    } else if (settings.useMipMap) {
+        gluBuild2DMipmaps(GL_TEXTURE_2D, image.components, image.width, image.height, PixelFormat(image),
+                          GL_UNSIGNED_BYTE, image.pixels.get());
+    } else {
+        SpecifyScaledImage(image);
+    }
+    if (intoList) glEndList();
+}
+
+uint8_t LookupByte(double value) {
+    return static_cast<uint8_t>(Truncate(std::clamp(value, 0.0, 1.0) * 255 + 0.5));
+}
+
+}  // namespace
+
+void CreateLookupTextures(WndProp* wp) {
+    for (const char* name : {"isl0:", "isl1:"}) {
+        Image& image = AddTexture(wp, name)->image;
+        image.width = image.height = kLookupTextureSize;
+        image.components = 1;
+        if (ReallocMemory(image.pixels, kLookupTextureBytes)) std::fill_n(image.pixels.get(), kLookupTextureBytes, 0);
+    }
+    UpdateIlluminationTextures(wp->This);
+}
+
+TextureRecord* AddTexture(WndProp* wp, std::string_view name) {
+    PluginInstance* inst = wp->This;
+    if (inst->textureCount == kMaxTextures) return nullptr;
+    TextureRecord& texture = inst->textures[inst->textureCount++];
+    texture.name = name;
+    CreateTextureObject(texture);
+    return &texture;
+}
+
+void BindTexture(WndProp* wp, unsigned glName) {
+    switch (TextureFlavour()) {
+        case Flavour::TextureObjects: glBindTexture(GL_TEXTURE_2D, glName); break;
+        case Flavour::ExtensionObjects: glProcs.glBindTextureEXT(GL_TEXTURE_2D, glName); break;
+        case Flavour::DisplayLists:
+            // A list without an image would leave the last one in force, and an empty image switches texturing off.
+            glTexImage2D(GL_TEXTURE_2D, 0, 1, 0, 0, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
+            if (glName != 0) glCallList(glName);
+            break;
+    }
+    wp->boundTexture = glName;
+}
+
+void UploadTextures(WndProp* wp) {
+    PluginInstance* inst = wp->This;
+    if (!inst->texturing) return;
+    for (int index = 0; index < inst->textureCount; ++index) {
+        TextureRecord& texture = inst->textures[index];
+        if (texture.loaded) continue;
+        if (texture.image.pixels) UploadTexture(wp, texture, index < kLookupTextureCount);
+        texture.loaded = texture.image.pixels || texture.name == kVideoTextureName;
+    }
+}
+
+void DeleteTextures(PluginInstance* inst) {
+    for (TextureRecord& texture : std::span(inst->textures).first(inst->textureCount)) {
+        switch (TextureFlavour()) {
+            case Flavour::TextureObjects: glDeleteTextures(1, &texture.glName); break;
+            case Flavour::ExtensionObjects: glProcs.glDeleteTexturesEXT(1, &texture.glName); break;
+            case Flavour::DisplayLists: glDeleteLists(texture.glName, 1); break;
+        }
+        texture = {};
+    }
+    inst->textureCount = 0;
+}
+
+bool AllTexturesArrived(const PluginInstance* inst) {
+    return std::all_of(inst->textures.begin(), inst->textures.begin() + inst->textureCount,
+                       [](const TextureRecord& t) { return t.image.pixels || t.name == kVideoTextureName; });
+}
+
+void UpdateIlluminationTextures(PluginInstance* inst) {
+    TextureRecord& diffuse = inst->textures[kDiffuseLookupTexture];
+    TextureRecord& specular = inst->textures[kSpecularLookupTexture];
+    if (!inst->illuminateLines || !diffuse.image.pixels || !specular.image.pixels) return;
+
+    const double head = LightLevel(inst->headLight, inst->headLightIntensity);
+    ComputeIlluminationTextures({diffuse.image.pixels.get(), kLookupTextureBytes},
+                                {specular.image.pixels.get(), kLookupTextureBytes},
+                                {.ambient = LightLevel(inst->ambientLight, inst->ambientLightIntensity),
+                                 .diffuse = head,
+                                 .specular = head * LightLevel(inst->specularLight, inst->specularLightIntensity),
+                                 .frontness = std::max(HeadLightDirection(inst).z, 0.0f)});
+    diffuse.loaded = specular.loaded = false;
+}
+
+void ComputeIlluminationTextures(std::span<uint8_t> diffuse, std::span<uint8_t> specular,
+                                 const LineIllumination& light) {
+    constexpr double kDiffuseExponent = 2;  // makes up for lines looking too bright
+    constexpr double kShininess = 64;
+    const auto cosine = [](int index) { return 2.0 * index / (kLookupTextureSize - 1) - 1; };
+    const auto sine = [&](int index) { return std::sqrt(1 - cosine(index) * cosine(index)); };
+    for (int i = 0; i < kLookupTextureSize; ++i) {
+        const uint8_t shade =
+            LookupByte(light.ambient + light.diffuse * light.frontness * std::pow(sine(i), kDiffuseExponent));
+        for (int j = 0; j < kLookupTextureSize; ++j) {
+            const double reflection = std::max(0.0, sine(i) * sine(j) - cosine(i) * cosine(j));
+            diffuse[i * kLookupTextureSize + j] = shade;
+            specular[i * kLookupTextureSize + j] = LookupByte(light.specular * std::pow(reflection, kShininess));
+        }
+    }
+}
+
+}  // namespace korvala

@@ -1,0 +1,137 @@
+#include "render/walk.h"
+
+#include "platform/gl.h"
+#include "render/camera_record.h"
+
+namespace korvala {
+
+const std::array<RecordTypeEntry, kRecordTypeCount> RecordTypeTable = {{
+    {"Header", RecordKind::Header},
+    {"AsciiText", RecordKind::Geometry},
+    {"Cone", RecordKind::Geometry},
+    {"Cube", RecordKind::Geometry},
+    {"Cylinder", RecordKind::Geometry},
+    {"FaceSet", RecordKind::Geometry},
+    {"LineSet", RecordKind::Geometry},
+    {"PointSet", RecordKind::Geometry},
+    {"Sphere", RecordKind::Geometry},
+    {"Info", RecordKind::State},
+    {"Material", RecordKind::State},
+    {"ProjectionMatrix", RecordKind::State},
+    {"Texture2", RecordKind::State},
+    {"Texture2Matrix", RecordKind::State},
+    {"Camera", RecordKind::State, DrawCamera},
+    {"Light", RecordKind::State},
+    {"MaxLight", RecordKind::State},
+    {"End", RecordKind::State},
+    {"Billboard", RecordKind::State},
+    {"Transform", RecordKind::State},
+    {"Interpolator", RecordKind::State},
+    {"TimeSensor", RecordKind::State},
+    {"Steering", RecordKind::State},
+    {"ElevationGrid", RecordKind::State},
+    {"TensorField", RecordKind::FieldData},
+}};
+
+namespace {
+
+uint32_t WalkStart(const PluginInstance* inst, int stream) {
+    return inst->sceneComplete ? 0 : inst->streams[stream].resume;
+}
+
+bool BelongsToPass(const WndProp* wp, Pass pass, RecordKind kind) {
+    if (pass == Pass::All || kind != RecordKind::Geometry) return true;
+    const float alpha = wp->material.diffuse[3];
+    return pass == Pass::Opaque ? alpha == 1 : alpha < 1;
+}
+
+void DrawRecord(WndProp* wp, Pass pass, RecordHeader& record) {
+    const auto type = static_cast<size_t>(record.type);
+    if (type >= RecordTypeTable.size()) return;
+    const RecordTypeEntry& entry = RecordTypeTable[type];
+    if (!BelongsToPass(wp, pass, entry.kind)) return;
+
+    const int64_t primitivesBefore = wp->primitiveCount;
+    if (entry.handler) entry.handler(wp, record, WordReader(record));
+    RecordStats& stats = wp->recordStats[type];
+    ++stats.count;
+    stats.bytes += record.size();
+    stats.primitives += wp->primitiveCount - primitivesBefore;
+}
+
+// Returns the offset of the first record that is not complete.
+uint32_t DrawRecords(WndProp* wp, Pass pass, const StreamBuffer& buffer, uint32_t offset) {
+    while (RecordHeader* record = CompleteRecordAt(buffer, offset)) {
+        SwapToHostOrder(*record);
+        DrawRecord(wp, pass, *record);
+        offset += record->size();
+    }
+    return offset;
+}
+
+void ClearStatistics(WndProp* wp) {
+    wp->primitiveCount = 0;
+    wp->recordStats = {};
+    wp->faceSetStats = {};
+    RecordMeasurement(wp->This, Measure::PolygonReset, wp->eye);
+}
+
+void DrawMainBuffers(WndProp* wp, Pass pass) {
+    PluginInstance* inst = wp->This;
+    // A walk that resumes goes on counting, or cameras that arrive late would take the numbers of earlier ones.
+    if (WalkStart(inst, 0) == 0) {
+        wp->cameraNumber = 0;
+        if (pass != Pass::Transparent) ClearStatistics(wp);
+    }
+    for (int stream = 0; stream < inst->streamCount; ++stream) {
+        StreamBuffer& buffer = inst->streams[stream];
+        buffer.resume = DrawRecords(wp, pass, buffer, WalkStart(inst, stream));
+    }
+}
+
+void SetClipPlanes(bool on) {
+    for (int plane = 0; plane < kClipPlanes; ++plane) SetGLCapability(GL_CLIP_PLANE0 + plane, on);
+}
+
+// The six planes bound a box, each in its own tool's coordinates. The last switches all of them on, and since tools
+// are drawn after the scene, they clip the scene of the next paint.
+void DefineClipPlane(int plane) {
+    constexpr double kHalfBoxSize = 2;
+    double equation[4] = {0, 0, 0, kHalfBoxSize};
+    equation[plane % 3] = plane < 3 ? 1 : -1;
+    if (plane > 0) glDisable(GL_CLIP_PLANE0 + plane - 1);
+    glClipPlane(GL_CLIP_PLANE0 + plane, equation);
+    if (plane == kClipPlanes - 1) SetClipPlanes(true);
+}
+
+}  // namespace
+
+RecordHeader* NextCompleteRecord(PluginInstance* inst, int stream) {
+    return CompleteRecordAt(inst->streams[stream], WalkStart(inst, stream));
+}
+
+void DrawScene(WndProp* wp, Pass pass, int object) {
+    if (object == kSceneObject) {
+        DrawMainBuffers(wp, pass);
+    } else {
+        DrawRecords(wp, pass, wp->This->toolStreams[object - 1], 0);
+    }
+
+    if (object >= kFirstClipPlaneObject) {
+        DefineClipPlane(object - kFirstClipPlaneObject);
+    } else {
+        SetClipPlanes(false);
+    }
+}
+
+void SwapToHostOrder(RecordHeader& record) {
+    if (record.control & kRecordConverted) return;
+    record.control |= kRecordConverted;
+    uint8_t* const end = record.payload() + sizeof(uint32_t) * record.words();
+    for (uint8_t* bytes = record.payload(); bytes != end; bytes += sizeof(uint32_t)) {
+        const uint32_t word = BigEndian32(bytes);
+        std::memcpy(bytes, &word, sizeof word);
+    }
+}
+
+}  // namespace korvala

@@ -1,0 +1,155 @@
+#include "ui/window.h"
+
+#include <windows.h>
+
+#include "instance/settings.h"
+#include "instance/window_services.h"
+#include "platform/message_box.h"
+#include "ui/window_proc.h"
+
+namespace korvala {
+namespace {
+
+constexpr char kInstanceProperty[] = "instance->pdata";
+
+UINT_PTR TimerId(Command command) {
+    return static_cast<UINT_PTR>(command);
+}
+
+// A timer may have been armed on either window.
+void KillTimers(PluginInstance* inst, Command command) {
+    for (const HWND window : {inst->mainWndProp.hwnd, inst->fullScreenWndProp.hwnd}) {
+        if (window) KillTimer(window, TimerId(command));
+    }
+}
+
+void FitChildWindow(PluginInstance* inst, int width, int height) {
+    if (inst->mainWndProp.hwnd) MoveWindow(inst->mainWndProp.hwnd, 0, 0, width, height, TRUE);
+}
+
+void CreatePluginWindow(PluginInstance* inst) {
+    WndProp* wp = &inst->mainWndProp;
+    if (!inst->inlineWindowCreated) {
+        inst->inlineWindowCreated = true;  // also after a failure: there is no second attempt
+        if (!CreateWindowExA(0, kInlineClassName, kInlineClassName,
+                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, wp->width, wp->height,
+                             inst->browserWindow, nullptr, GetModuleHandleA(nullptr), wp)) {
+            return ErrorBox("CreateWindowEx failed", {.caption = kInlineClassName});
+        }
+        wp->stereo = wp->quadBuffer && settings.stereoEmbed;
+    }
+    RepaintNow(wp->hwnd);
+}
+
+LRESULT CALLBACK BrowserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* inst = static_cast<PluginInstance*>(GetPropA(window, kInstanceProperty));
+    if (!inst) return 0;
+    const InstanceHold hold(inst);
+    switch (message) {
+        case WM_SIZE: FitChildWindow(inst, LOWORD(lParam), HIWORD(lParam)); return 0;
+        case WM_PAINT:
+            // First, or a message box during the creation would be sent this paint again and again.
+            ValidateRect(window, nullptr);
+            CreatePluginWindow(inst);
+            return 0;
+        case WM_ERASEBKGND: return 0;
+        default: break;
+    }
+    const auto previous = reinterpret_cast<WNDPROC>(inst->browserWindowProc);
+    return previous ? CallWindowProcA(previous, window, message, wParam, lParam) : 0;
+}
+
+void ReleaseBrowserWindow(PluginInstance* inst) {
+    if (!inst->browserWindow) return;
+    if (inst->browserWindowProc) SetWindowLongPtrA(inst->browserWindow, GWLP_WNDPROC, inst->browserWindowProc);
+    RemovePropA(inst->browserWindow, kInstanceProperty);
+    inst->browserWindow = nullptr;
+    inst->browserWindowProc = 0;
+}
+
+void TakeBrowserWindow(PluginInstance* inst, NPWindow& window) {
+    WndProp& wp = inst->mainWndProp;
+    if (window.width == 0 || window.height == 0) {
+        window.width = wp.width;
+        window.height = wp.height;
+    }
+    wp.width = static_cast<int>(window.width);
+    wp.height = static_cast<int>(window.height);
+
+    inst->browserWindow = static_cast<HWND>(window.window);
+    SetPropA(inst->browserWindow, kInstanceProperty, inst);
+    inst->browserWindowProc =
+        SetWindowLongPtrA(inst->browserWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BrowserWindowProc));
+
+    // Our window follows to the new one, or is made anew if it went with the old.
+    inst->inlineWindowCreated = wp.hwnd != nullptr;
+    if (wp.hwnd) SetParent(wp.hwnd, inst->browserWindow);
+    FitChildWindow(inst, wp.width, wp.height);
+    RepaintNow(inst->browserWindow);
+}
+
+}  // namespace
+
+void RegisterInlineClass() {
+    const WNDCLASSEXA windowClass{.cbSize = sizeof windowClass,
+                                  .style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+                                  .lpfnWndProc = InlineWndProc,
+                                  .hInstance = GetModuleHandleA(nullptr),
+                                  .lpszClassName = kInlineClassName};
+    if (!RegisterClassExA(&windowClass)) ErrorBox("RegisterClassEx failed", {.caption = kInlineClassName});
+}
+
+void UnregisterInlineClass() {
+    UnregisterClassA(kInlineClassName, GetModuleHandleA(nullptr));
+}
+
+void SetInstanceWindow(PluginInstance* inst, NPWindow* window) {
+    const HWND given = window ? static_cast<HWND>(window->window) : nullptr;
+    if (given && given == inst->browserWindow) {
+        return FitChildWindow(inst, static_cast<int>(window->width), static_cast<int>(window->height));
+    }
+    ReleaseBrowserWindow(inst);
+    if (given) TakeBrowserWindow(inst, *window);
+}
+
+void DestroyInstanceWindows(PluginInstance* inst) {
+    ReleaseBrowserWindow(inst);
+    // The full-screen window first: it borrows the embedded one's GL objects.
+    LeaveFullScreen(inst);
+    if (inst->mainWndProp.hwnd) DestroyWindow(inst->mainWndProp.hwnd);
+}
+
+void LeaveFullScreen(PluginInstance* inst) {
+    inst->fullScreen = inst->stereoWindow = inst->singleEyeWindow = inst->splitView = false;
+    if (inst->fullScreenWndProp.hwnd) DestroyWindow(inst->fullScreenWndProp.hwnd);
+}
+
+void PostCommand(PluginInstance* inst, Command command, int parameter) {
+    if (inst->pWndProp->hwnd) PostMessageA(inst->pWndProp->hwnd, WM_COMMAND, static_cast<WPARAM>(command), parameter);
+}
+
+void SendCommand(PluginInstance* inst, Command command, int parameter) {
+    if (inst->pWndProp->hwnd) SendMessageA(inst->pWndProp->hwnd, WM_COMMAND, static_cast<WPARAM>(command), parameter);
+}
+
+void StartPaintTimer(WndProp* wp, uint32_t milliseconds) {
+    if (!wp->hwnd || wp->This->paintTimerPending) return;
+    wp->This->paintTimerPending = SetTimer(wp->hwnd, TimerId(Command::Paint), milliseconds, nullptr);
+}
+
+void StopPaintTimer(PluginInstance* inst) {
+    KillTimers(inst, Command::Paint);
+    inst->paintTimerPending = false;
+}
+
+void StartSequenceTimer(PluginInstance* inst, uint32_t milliseconds) {
+    // On the embedded window, where leaving full screen does not take the waiting frame with it.
+    const HWND window = inst->mainWndProp.hwnd;
+    if (window) SetTimer(window, TimerId(Command::CommitSequenceFrame), milliseconds, nullptr);
+}
+
+void StopSequenceTimer(PluginInstance* inst) {
+    KillTimers(inst, Command::CommitSequenceFrame);
+}
+
+}  // namespace korvala

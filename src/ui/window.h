@@ -1,0 +1,18 @@
+// The plug-in's window class, and the child window that covers the one that the browser hands over.
+#pragma once
+
+#include "instance/instance.h"
+
+namespace korvala {
+
+inline constexpr char kInlineClassName[] = "Korvala Inline";
+
+void RegisterInlineClass();
+void UnregisterInlineClass();
+
+// Subclasses the browser's window, whose next paint creates ours. A null window hands it back.
+void SetInstanceWindow(PluginInstance* inst, NPWindow* window);
+
+void DestroyInstanceWindows(PluginInstance* inst);
+
+}  // namespace korvala
