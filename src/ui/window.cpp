@@ -5,6 +5,7 @@
 #include "instance/settings.h"
 #include "instance/window_services.h"
 #include "platform/message_box.h"
+#include "ui/artwork.h"
 #include "ui/window_proc.h"
 
 namespace korvala {
@@ -97,10 +98,12 @@ void RegisterInlineClass() {
                                   .hInstance = GetModuleHandleA(nullptr),
                                   .lpszClassName = kInlineClassName};
     if (!RegisterClassExA(&windowClass)) ErrorBox("RegisterClassEx failed", {.caption = kInlineClassName});
+    LoadArtwork();
 }
 
 void UnregisterInlineClass() {
     UnregisterClassA(kInlineClassName, GetModuleHandleA(nullptr));
+    FreeArtwork();
 }
 
 void SetInstanceWindow(PluginInstance* inst, NPWindow* window) {
