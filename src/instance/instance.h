@@ -27,6 +27,7 @@ inline constexpr int kMaxTools = 38;
 inline constexpr int kMaxObjects = kMaxTools + 1;
 inline constexpr int kFirstAnnotationObject = 16, kAnnotationSlots = 8;
 inline constexpr int kFirstClipPlaneObject = 33, kClipPlanes = 6;
+inline constexpr float kClipBoxHalfSize = 2;
 
 // Options are ints because pages, command lines and peers store any number in them. A flag is on when it is not 0, and
 // a mode may hold a value that has no name here.
@@ -147,6 +148,7 @@ struct PluginInstance {
     // Objects, as the user has moved them.
     int currentObject = kSceneObject;
     int toolCount = 0;
+    int lastSlotWithCarrier = 0;  // annotation slots up to this one have been given their tool scene
     PerObject<bool> objectVisible{};
     PerObject<int> objectFirstCamera{};
     PerObject<RotationRecord> objectRotation, cameraRotation, focalRotation;

@@ -51,7 +51,8 @@ struct WndProp {
     int eye = kRightEye;
     int accumPass = 0, accumPasses = 1;
     int object = 0;
-    bool compilingList = false;  // calls go into the scene's display list, which must not hold the view
+    int attachedAnnotationObject = 0;  // the tool being drawn, if it is an annotation that moves with the scene
+    bool compilingList = false;        // calls go into the scene's display list, which must not hold the view
 
     // The view in force.
     bool stereoProjection = false;

@@ -8,6 +8,7 @@
 #include "platform/gl.h"
 #include "platform/gl_context.h"
 #include "render/accumulation.h"
+#include "render/annotations.h"
 #include "render/lights.h"
 #include "render/quadrics.h"
 #include "render/still_image.h"
@@ -102,7 +103,7 @@ void DrawTools(WndProp* wp) {
     const int subCamera = inst->subCamera;
     for (int tool = 1; tool <= inst->toolCount; ++tool) {
         if (!inst->objectVisible[tool]) continue;
-        SetupView(wp, Clear::No, tool);
+        SetupView(wp, Clear::No, IsAttachedAnnotation(tool) ? kSceneObject : tool);
         SetLightModel(kToolLights);
         DrawScene(wp, Pass::All, tool);
         inst->currentCamera = camera;

@@ -1,13 +1,15 @@
 #include "render/walk.h"
 
 #include "platform/gl.h"
+#include "render/annotations.h"
+#include "render/ascii_text.h"
 #include "render/camera_record.h"
 
 namespace korvala {
 
 const std::array<RecordTypeEntry, kRecordTypeCount> RecordTypeTable = {{
     {"Header", RecordKind::Header},
-    {"AsciiText", RecordKind::Geometry},
+    {"AsciiText", RecordKind::Geometry, DrawAsciiText},
     {"Cone", RecordKind::Geometry},
     {"Cube", RecordKind::Geometry},
     {"Cylinder", RecordKind::Geometry},
@@ -96,8 +98,7 @@ void SetClipPlanes(bool on) {
 // The six planes bound a box, each in its own tool's coordinates. The last switches all of them on, and since tools
 // are drawn after the scene, they clip the scene of the next paint.
 void DefineClipPlane(int plane) {
-    constexpr double kHalfBoxSize = 2;
-    double equation[4] = {0, 0, 0, kHalfBoxSize};
+    double equation[4] = {0, 0, 0, kClipBoxHalfSize};
     equation[plane % 3] = plane < 3 ? 1 : -1;
     if (plane > 0) glDisable(GL_CLIP_PLANE0 + plane - 1);
     glClipPlane(GL_CLIP_PLANE0 + plane, equation);
@@ -111,10 +112,12 @@ RecordHeader* NextCompleteRecord(PluginInstance* inst, int stream) {
 }
 
 void DrawScene(WndProp* wp, Pass pass, int object) {
+    wp->attachedAnnotationObject = IsAttachedAnnotation(object) ? object : 0;
     if (object == kSceneObject) {
         DrawMainBuffers(wp, pass);
     } else {
         DrawRecords(wp, pass, wp->This->toolStreams[object - 1], 0);
+        DrawAnnotation(wp, object);
     }
 
     if (object >= kFirstClipPlaneObject) {
