@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "instance/measurement.h"
+#include "instance/recorded_session.h"
 #include "instance/scene_tables.h"
 #include "instance/stream_buffer.h"
 #include "instance/wnd_prop.h"
@@ -206,6 +207,8 @@ struct PluginInstance {
     int sphereScalarCount = 0;  // the most scalars met on one particle
 
     int socketBufferSize = 0;  // of streaming connections; 0 leaves the system's
+
+    RecordedSession session;
 
     // The log pane's dialog, and the lines that other threads have handed over for it.
     WindowHandle infosLogsDialog = nullptr;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 namespace korvala {
 namespace {
@@ -38,6 +39,12 @@ void JoinThread(Thread& thread) {
 
 Event::Event() : handle_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
+Event::Event(const char* name, Kind kind)
+    : handle_(CreateEventA(nullptr, kind == Kind::Gate, kind == Kind::Gate, name)) {
+    // Another program may hold the name for something else. The event is then our own.
+    if (!handle_) handle_ = CreateEventA(nullptr, kind == Kind::Gate, kind == Kind::Gate, nullptr);
+}
+
 Event::~Event() {
     CloseHandle(handle_);
 }
@@ -52,6 +59,15 @@ void Event::reset() {
 
 bool Event::wait(uint32_t milliseconds) const {
     return WaitForSingleObject(handle_, milliseconds) == WAIT_OBJECT_0;
+}
+
+const Event* WaitForAny(std::initializer_list<const Event*> events, uint32_t milliseconds) {
+    static_assert(kWaitForEver == INFINITE);
+    std::vector<HANDLE> handles;
+    for (const Event* event : events) handles.push_back(event->handle());
+    const DWORD count = static_cast<DWORD>(handles.size());
+    const DWORD index = WaitForMultipleObjects(count, handles.data(), FALSE, milliseconds) - WAIT_OBJECT_0;
+    return index < count ? events.begin()[index] : nullptr;
 }
 
 }  // namespace korvala

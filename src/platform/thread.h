@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace korvala {
 
@@ -21,7 +22,14 @@ void JoinThread(Thread& thread);
 // Stays set until it is reset.
 class Event {
 public:
+    enum class Kind {
+        Gate,     // set at first
+        Request,  // not set at first, and reset by the one wait that it ends
+    };
+
     Event();
+    // Shared with everybody on the desktop who uses the name. One that exists already is taken as it is.
+    Event(const char* name, Kind kind);
     ~Event();
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
@@ -35,5 +43,10 @@ public:
 private:
     void* handle_;
 };
+
+inline constexpr uint32_t kWaitForEver = UINT32_MAX;
+
+// The first of the events that is set, or becomes set within the time; null when none does.
+const Event* WaitForAny(std::initializer_list<const Event*> events, uint32_t milliseconds);
 
 }  // namespace korvala

@@ -1,5 +1,6 @@
 #include "plugin/life_cycle.h"
 
+#include "command/recording.h"
 #include "instance/config_file.h"
 #include "instance/handover.h"
 #include "plugin/embed_parameters.h"
@@ -46,6 +47,7 @@ NPError NPP_Destroy(NPP npp, NPSavedData**) {
     // Threads end first, and the instance lock is not held meanwhile: they may be waiting for it.
     DropHandedOverTasks(inst);
     DestroyInstanceWindows(inst);
+    CloseRecordFile(inst);
     ReleaseInstance(inst);
     return NPERR_NO_ERROR;
 }

@@ -1,6 +1,7 @@
 #include "ui/command_bus.h"
 
 #include "render/frame.h"
+#include "ui/information_commands.h"
 
 namespace korvala {
 namespace {
@@ -38,6 +39,7 @@ struct Route {
 
 constexpr Route kRoutes[] = {
     {Command::Paint, Paint},
+    {Command::AboutTransfer, Command::SaveMeasurement, RunInformationCommand},
 };
 
 }  // namespace
