@@ -1,0 +1,1 @@
+korvala_generate(samples INTO SAMPLES)
