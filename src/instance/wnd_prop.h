@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "instance/memory.h"
 #include "instance/record.h"
 #include "instance/vectors.h"
 #include "platform/handles.h"
@@ -14,6 +15,7 @@ namespace korvala {
 struct PluginInstance;
 
 inline constexpr int kMaxTextLines = 1000;
+inline constexpr int kMaxTransformDepth = 1024;  // deeper Transform records are counted, but not undone
 inline constexpr int kFaceSetTopologies = 8;
 
 enum Eye { kRightEye, kLeftEye };  // a mono picture is the right eye's
@@ -65,6 +67,7 @@ struct WndProp {
     Material material;
     Mat4 modelMatrix = kIdentity, textureMatrix = kIdentity, billboardMatrix = kIdentity;
     bool billboard = false;
+    std::array<Mat4, kMaxTransformDepth> transformStack;
     int transformDepth = 0;
     int maxLight = 0;
     bool colourMaterial = false;
@@ -79,6 +82,11 @@ struct WndProp {
     std::array<std::string_view, kMaxTextLines> textLines;
     int textLineCount = 0;
     RecordHeader* headerRecord = nullptr;
+
+    // The trail segments of the Sphere record being drawn, while they wait to be sorted. The memory only grows.
+    MemoryBlock trails;
+    size_t trailCapacity = 0, trailCount = 0;
+    int lightAxis = 0;  // the scene's axis that points most nearly at the viewer: 1 to 3, negative for its far end
 
     int64_t primitiveCount = 0;
     std::array<RecordStats, kRecordTypeCount> recordStats;

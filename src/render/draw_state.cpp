@@ -47,8 +47,11 @@ void ResetDrawState(WndProp* wp) {
     glColorMaterial(GL_FRONT_AND_BACK, wp->colourMaterialMode);
     wp->material = {};
     ApplyMaterial(wp->material);
+    // Geometry without normals or texture coordinates would otherwise take the last of the previous walk.
+    glNormal3f(0, 0, 1);
+    glTexCoord2f(0, 0);
 
-    wp->modelMatrix = wp->textureMatrix = kIdentity;
+    wp->textureMatrix = kIdentity;
     wp->billboard = false;
     wp->transformDepth = 0;
     wp->maxLight = 0;

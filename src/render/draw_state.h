@@ -19,4 +19,10 @@ void SetColorMaterial(WndProp* wp, bool on, bool emission = false);
 // Switching on also binds the texture that the scene chose last, with the current texture matrix.
 void SetTexturing(WndProp* wp, bool on);
 
+// For shapes that have neither colours nor texture coordinates.
+inline void UsePlainMaterial(WndProp* wp) {
+    SetColorMaterial(wp, false);
+    SetTexturing(wp, false);
+}
+
 }  // namespace korvala

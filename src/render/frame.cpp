@@ -40,7 +40,7 @@ bool HasSomethingToShow(PluginInstance* inst) {
     return scene || (!inst->loading && inst->stillImage.pixels) || Refuse(inst, kNotAScene);
 }
 
-// Animation places geometry by matrices that it reads back from OpenGL, which a list cannot hold.
+// Animation rewrites the records for every frame, so a list would be out of date at once.
 bool WantsDisplayList(const PluginInstance* inst) {
     return inst->displayListMode != kNoDisplayList && !inst->animationStarted && !inst->stillImage.pixels;
 }

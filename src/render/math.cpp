@@ -107,6 +107,16 @@ CamQuat CamQuatSlerp(CamQuat q1, CamQuat q2, double t) {
     return {static_cast<float>(k1 * q1.w + k2 * q2.w), VecAdd(VecScale(q1.v, k1), VecScale(q2.v, k2))};
 }
 
+Mat4 MultiplyMatrices(const Mat4& a, const Mat4& b) {
+    Mat4 product{};
+    for (int column = 0; column < 4; ++column) {
+        for (int k = 0; k < 4; ++k) {
+            for (int row = 0; row < 4; ++row) product[4 * column + row] += a[4 * k + row] * b[4 * column + k];
+        }
+    }
+    return product;
+}
+
 std::optional<Mat4> InvertMatrix(const Mat4& m) {
     // Gauss-Jordan elimination with partial pivoting on the rows of [m | identity].
     std::array<std::array<double, 8>, 4> rows{};

@@ -49,6 +49,14 @@ AxisAngle CamQuatToAxisAngle(CamQuat q);
 // Along the shorter arc.
 CamQuat CamQuatSlerp(CamQuat q1, CamQuat q2, double t);
 
+// b, followed by a.
+Mat4 MultiplyMatrices(const Mat4& a, const Mat4& b);
+constexpr Mat4 TranslationMatrix(Vec3 v) {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, v.x, v.y, v.z, 1};
+}
+constexpr Mat4 ScaleMatrix(Vec3 v) {
+    return {v.x, 0, 0, 0, 0, v.y, 0, 0, 0, 0, v.z, 0, 0, 0, 0, 1};
+}
 // Nothing for a singular matrix.
 std::optional<Mat4> InvertMatrix(const Mat4& m);
 Vec3 TransformPoint(const Mat4& m, Vec3 p);

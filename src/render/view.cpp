@@ -145,7 +145,7 @@ void ModelView(const WndProp* wp) {
     glTranslatef(-wp->cameraPosition.x, -wp->cameraPosition.y, -wp->cameraPosition.z);
 }
 
-void LoadModelView(const WndProp* wp) {
+void LoadModelView(WndProp* wp) {
     glMatrixMode(GL_MODELVIEW);
     for (int depth = GLInteger(GL_MODELVIEW_STACK_DEPTH); depth > 1; --depth) glPopMatrix();
     glLoadMatrixf(settings.wallFrames[wp->view].matrix.data());
@@ -156,6 +156,7 @@ void LoadModelView(const WndProp* wp) {
     }
     ModelView(wp);
     glPushMatrix();
+    wp->modelMatrix = kIdentity;
 }
 
 // From the camera's focal point back to the camera, for a distance of 1.

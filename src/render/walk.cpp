@@ -3,35 +3,42 @@
 #include "platform/gl.h"
 #include "render/annotations.h"
 #include "render/ascii_text.h"
+#include "render/attributes.h"
 #include "render/camera_record.h"
+#include "render/face_set.h"
+#include "render/info_records.h"
+#include "render/lines.h"
+#include "render/particles.h"
+#include "render/placement.h"
+#include "render/solids.h"
 
 namespace korvala {
 
 const std::array<RecordTypeEntry, kRecordTypeCount> RecordTypeTable = {{
-    {"Header", RecordKind::Header},
+    {"Header", RecordKind::Header, DrawHeader},
     {"AsciiText", RecordKind::Geometry, DrawAsciiText},
-    {"Cone", RecordKind::Geometry},
-    {"Cube", RecordKind::Geometry},
-    {"Cylinder", RecordKind::Geometry},
-    {"FaceSet", RecordKind::Geometry},
-    {"LineSet", RecordKind::Geometry},
-    {"PointSet", RecordKind::Geometry},
-    {"Sphere", RecordKind::Geometry},
-    {"Info", RecordKind::State},
-    {"Material", RecordKind::State},
-    {"ProjectionMatrix", RecordKind::State},
+    {"Cone", RecordKind::Geometry, DrawCone},
+    {"Cube", RecordKind::Geometry, DrawCube},
+    {"Cylinder", RecordKind::Geometry, DrawCylinder},
+    {"FaceSet", RecordKind::Geometry, DrawFaceSet},
+    {"LineSet", RecordKind::Geometry, DrawLineSet},
+    {"PointSet", RecordKind::Geometry, DrawPointSet},
+    {"Sphere", RecordKind::Geometry, DrawSphere},
+    {"Info", RecordKind::State, DrawInfo},
+    {"Material", RecordKind::State, DrawMaterial},
+    {"ProjectionMatrix", RecordKind::State, DrawProjectionMatrix},
     {"Texture2", RecordKind::State},
-    {"Texture2Matrix", RecordKind::State},
+    {"Texture2Matrix", RecordKind::State, DrawTexture2Matrix},
     {"Camera", RecordKind::State, DrawCamera},
-    {"Light", RecordKind::State},
-    {"MaxLight", RecordKind::State},
+    {"Light", RecordKind::State, DrawLight},
+    {"MaxLight", RecordKind::State, DrawMaxLight},
     {"End", RecordKind::State},
-    {"Billboard", RecordKind::State},
-    {"Transform", RecordKind::State},
+    {"Billboard", RecordKind::State, DrawBillboard},
+    {"Transform", RecordKind::State, DrawTransform},
     {"Interpolator", RecordKind::State},
-    {"TimeSensor", RecordKind::State},
+    {"TimeSensor", RecordKind::State, DrawTimeSensor},
     {"Steering", RecordKind::State},
-    {"ElevationGrid", RecordKind::State},
+    {"ElevationGrid", RecordKind::State, DrawElevationGrid},
     {"TensorField", RecordKind::FieldData},
 }};
 

@@ -42,6 +42,12 @@ public:
     // The next words as a reader of their own.
     WordReader block(int words) { return {take(words), words}; }
     void skip(int words) { take(words); }
+    // A reader of what comes after the next words. This one stays where it is.
+    WordReader after(int words) const {
+        WordReader rest = *this;
+        rest.skip(words);
+        return rest;
+    }
 
 private:
     static constexpr size_t kWordSize = 4;

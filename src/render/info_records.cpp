@@ -1,0 +1,104 @@
+#include "render/info_records.h"
+
+#include "instance/record_formats.h"
+#include "instance/settings.h"
+#include "instance/text.h"
+#include "platform/browser.h"
+#include "platform/gl.h"
+#include "render/textures.h"
+
+namespace korvala {
+namespace {
+
+constexpr size_t kMaxTextureUrl = 2048;
+
+void AddTextLine(WndProp* wp, std::string_view line, bool first) {
+    if (first) {
+        wp->text = line;
+        wp->textLineCount = 0;
+    } else if (wp->textLineCount < kMaxTextLines) {
+        wp->textLines[wp->textLineCount++] = line;
+    }
+}
+
+// What is drawn until the anchor ends carries its number as a selection name.
+void BeginAnchor(PluginInstance* inst, const AnchorEntry& anchor) {
+    glPushName(inst->anchorCount);
+    if (inst->anchorCount < kMaxAnchors) inst->anchors[inst->anchorCount] = anchor;
+    ++inst->anchorCount;
+}
+
+// The walk that first meets a texture only asks for it.
+void ChooseTexture(WndProp* wp, std::string_view url) {
+    PluginInstance* inst = wp->This;
+    if (!inst->texturing || url.empty() || url.size() > kMaxTextureUrl) return;
+    const auto known = std::span(inst->textures).first(inst->textureCount);
+    if (const auto found = std::ranges::find(known, url, &TextureRecord::name); found != known.end()) {
+        wp->textureToBind = found->glName;
+        return;
+    }
+    TextureRecord* texture = AddTexture(wp, url);
+    if (!texture || url == kVideoTextureName) return;
+    NPN_Status(inst->npp, "Loading texture " + texture->name);
+    NPN_GetURLNotify(inst->npp, texture->name.c_str(), nullptr, texture->name.data());
+}
+
+void SetBackgroundColor(WndProp* wp, std::string_view value) {
+    PluginInstance* inst = wp->This;
+    Rgb colour;
+    if (TextReader(value).floats(colour) != colour.size()) return;
+    inst->backgroundColor = colour;
+
+    // The paints of an arriving scene began with the old colour. Where two eyes share a buffer, the first clears it.
+    const bool ownsBuffer =
+        wp->eye == kRightEye || inst->singleEyeWindow || settings.stereoOldStyle == kQuadBufferStereo;
+    if (inst->sceneComplete || inst->background || !ownsBuffer) return;
+    glClearColor(colour[0], colour[1], colour[2], 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// After the number of routes come the routes, a word that nobody reads, and the interval.
+float ReadCycleInterval(WordReader in) {
+    const int routes = in.integer();
+    return routes >= 0 && in.has(int64_t{routes} + 2) ? in.after(routes + 1).real() : 0;
+}
+
+}  // namespace
+
+void DrawHeader(WndProp* wp, RecordHeader& record, WordReader) {
+    wp->headerRecord = &record;
+}
+
+void DrawInfo(WndProp* wp, RecordHeader& record, WordReader) {
+    TextReader texts(PayloadText(record));
+    const std::string_view text = texts.until('\0');
+    const std::string_view second = record.flags ? texts.until('\0') : std::string_view();
+    switch (static_cast<InfoKind>(record.subType)) {
+        case InfoKind::CameraName: wp->nextCameraName = text; break;
+        case InfoKind::TextLine: AddTextLine(wp, text, record.flags == 0); break;
+        case InfoKind::Texture: ChooseTexture(wp, text); break;
+        case InfoKind::Anchor:
+            if (wp->This->picking) record.length() == 0 ? glPopName() : BeginAnchor(wp->This, {text, second});
+            break;
+        default:
+            if (text == kBackgroundColorKey) SetBackgroundColor(wp, second);
+    }
+}
+
+void DrawTimeSensor(WndProp* wp, RecordHeader& record, WordReader in) {
+    PluginInstance* inst = wp->This;
+    if (!in.has(1)) return;
+    TimeSensorEntry& sensor = inst->timeSensors[record.subType];
+    if (record.subType >= inst->timeSensorCount) {
+        inst->timeSensorCount = record.subType + 1;
+        sensor = {
+            .registered = true, .cycleInterval = ReadCycleInterval(in), .loop = (record.flags & kTimeSensorLoops) != 0};
+    }
+    // A sensor whose buffer has moved finds its records again, and keeps its clock.
+    if (sensor.registered && !sensor.record) {
+        sensor.record = &record;
+        sensor.headerRecord = wp->headerRecord;
+    }
+}
+
+}  // namespace korvala
