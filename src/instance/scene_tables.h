@@ -77,7 +77,7 @@ struct TimeSensorEntry {
     RecordHeader* headerRecord = nullptr;  // the base of the scene's byte offsets
     float fraction = 0;                    // of the current cycle
     float cycleInterval = 0;               // seconds
-    uint32_t startSeconds = 0;
+    double startSeconds = 0;               // of the current cycle, on the performance counter
     bool loop = false;
     bool running = false;
 };

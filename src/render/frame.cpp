@@ -8,9 +8,11 @@
 #include "platform/gl.h"
 #include "platform/gl_context.h"
 #include "render/accumulation.h"
+#include "render/animation.h"
 #include "render/annotations.h"
 #include "render/lights.h"
 #include "render/quadrics.h"
+#include "render/sequence.h"
 #include "render/still_image.h"
 #include "render/textures.h"
 #include "render/view.h"
@@ -220,6 +222,7 @@ bool NeedsCompletePaint(const WndProp* wp) {
 
 // Each follow-up ends in another paint, so players and motions advance one step a frame.
 void PostFollowUps(PluginInstance* inst) {
+    if (inst->sceneComplete && IsAnimating(inst)) AnimateTimeSensors(inst, Animate::Tick);
     if (inst->sceneComplete && !inst->loopCameras && inst->currentCamera >= inst->cameraCount) inst->playCameras = 0;
     const std::pair<bool, Command> followUps[] = {
         {inst->sceneComplete && inst->playCameras, Command::NextSubCamera},
@@ -253,6 +256,7 @@ void RenderFrame(WndProp* wp) {
     if (!Paint(wp)) return;
 
     const bool justCompleted = inst->sceneComplete && !wasComplete;
+    if (justCompleted && inst->streamCount > 1 && !IsStreamed(inst) && !inst->stillImage.pixels) RestartSequence(inst);
     if (IsLastView(wp)) PostFollowUps(inst);
     if (justCompleted && NeedsCompletePaint(wp)) RequestRedraw(wp);
 }

@@ -1,7 +1,9 @@
 #include "render/lights.h"
 
 #include "platform/gl.h"
+#include "render/frame.h"
 #include "render/math.h"
+#include "render/textures.h"
 
 namespace korvala {
 namespace {
@@ -40,6 +42,12 @@ Vec3 HeadLightDirection(const PluginInstance* inst) {
     const auto azimuth = static_cast<float>(inst->headLightAzimuth * kRadiansPerDegree);
     const auto elevation = static_cast<float>(inst->headLightElevation * kRadiansPerDegree);
     return {std::cos(elevation) * std::sin(azimuth), std::sin(elevation), std::cos(elevation) * std::cos(azimuth)};
+}
+
+void ChangeLight(PluginInstance* inst, int PluginInstance::*setting, int value) {
+    inst->*setting = value;
+    UpdateIlluminationTextures(inst);
+    RequestRedraw(inst);
 }
 
 }  // namespace korvala

@@ -24,4 +24,7 @@ void SetLightModel(const LightModel& model);
 // Towards the headlight, in the viewer's coordinates.
 Vec3 HeadLightDirection(const PluginInstance* inst);
 
+// Stores a switch, an intensity or a direction of the lights or the background, and asks for a redraw.
+void ChangeLight(PluginInstance* inst, int PluginInstance::*setting, int value);
+
 }  // namespace korvala

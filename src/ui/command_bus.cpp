@@ -1,6 +1,7 @@
 #include "ui/command_bus.h"
 
 #include "render/frame.h"
+#include "render/sequence.h"
 #include "ui/information_commands.h"
 
 namespace korvala {
@@ -39,6 +40,7 @@ struct Route {
 
 constexpr Route kRoutes[] = {
     {Command::Paint, Paint},
+    {Command::CommitSequenceFrame, [](const CommandCall& call) { CommitSequenceFrame(call.inst); }},
     {Command::AboutTransfer, Command::SaveMeasurement, RunInformationCommand},
 };
 
