@@ -11,6 +11,7 @@
 #include "instance/recorded_session.h"
 #include "instance/scene_tables.h"
 #include "instance/stream_buffer.h"
+#include "instance/stream_client.h"
 #include "instance/wnd_prop.h"
 #include "platform/lock.h"
 #include "platform/npapi.h"
@@ -206,7 +207,14 @@ struct PluginInstance {
     float sphereFilterValue = 0, sphereFilterMin = 0, sphereFilterMax = 1;
     int sphereScalarCount = 0;  // the most scalars met on one particle
 
-    int socketBufferSize = 0;  // of streaming connections; 0 leaves the system's
+    // Streamed scenes.
+    StreamClientState streamClient;
+    int socketBufferSize = 0;  // of their connections; 0 leaves the system's
+    bool pauseAtNextFrame = true;
+    // What the dialogs and command lines work on; any numbers.
+    int streamingScene = 0, steeringScene = 0, steeringParameter = 0;
+
+    std::string tiffFileName;  // the next paint is saved under this name or pattern; empty for none
 
     RecordedSession session;
 
@@ -250,6 +258,16 @@ void ReleaseInstance(PluginInstance* inst);
 
 inline bool IsStreamed(const PluginInstance* inst) {
     return inst->mimeType == kStreamedMimeType;
+}
+
+// None for the other types.
+inline std::span<StreamScene> StreamScenes(PluginInstance* inst) {
+    return std::span(inst->streamClient.scenes).first(IsStreamed(inst) ? inst->streamCount : 0);
+}
+
+// Null when there is no such scene.
+inline StreamScene* FindStreamScene(PluginInstance* inst, int index) {
+    return index >= 0 && index < std::ssize(StreamScenes(inst)) ? &inst->streamClient.scenes[index] : nullptr;
 }
 
 inline bool HasMultisampleExtension(const PluginInstance* inst) {

@@ -167,7 +167,7 @@ void ForPlayer(I* inst, Value) {
 
 // "pattern;first-last,fps", of which a tail may be missing.
 void Sequence(I* inst, Value value) {
-    if (!value || inst->streamCount == kMaxStreams) return;
+    if (!value || IsStreamed(inst) || inst->streamCount == kMaxStreams) return;
     StreamBuffer& sequence = inst->streams[inst->streamCount++];
     TextReader in(*value);
     sequence.urlPattern = in.until(';');

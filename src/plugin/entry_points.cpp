@@ -5,6 +5,7 @@
 #include "instance/config_file.h"
 #include "instance/handover.h"
 #include "platform/browser.h"
+#include "platform/socket.h"
 #include "plugin/life_cycle.h"
 #include "plugin/stream_reception.h"
 #include "ui/window.h"
@@ -24,6 +25,7 @@ void NPP_Initialize() {
 void NPP_Shutdown() {
     UnregisterInlineClass();
     CloseHandOver();
+    StopSockets();
 }
 
 // There is no Java class. Browsers that ask for one do so first, which makes this the first reading of the settings.

@@ -4,6 +4,7 @@
 #include "instance/config_file.h"
 #include "instance/handover.h"
 #include "plugin/embed_parameters.h"
+#include "stream/session.h"
 #include "ui/window.h"
 
 namespace korvala {
@@ -20,6 +21,7 @@ NPError NPP_New(NPMIMEType type, NPP npp, uint16_t, int16_t argc, char* argn[], 
         if (argn[index]) ApplyEmbedParameter(inst, argn[index], argv[index]);
     }
     if (inst->textureQuality >= kTextureMipMap && !settings.useMipMap) inst->textureQuality = kTextureLinear;
+    inst->streamClient.autorepeat = inst->loopStream;
 
     RecordMeasurement(inst, Measure::New, 0);
     for (int tool = 0; tool < inst->toolCount; ++tool) LoadToolFile(inst, tool, inst->toolStreams[tool]);
@@ -45,6 +47,7 @@ NPError NPP_Destroy(NPP npp, NPSavedData**) {
     npp->pdata = nullptr;
 
     // Threads end first, and the instance lock is not held meanwhile: they may be waiting for it.
+    EndStreaming(inst);
     DropHandedOverTasks(inst);
     DestroyInstanceWindows(inst);
     CloseRecordFile(inst);

@@ -12,6 +12,8 @@
 #include "render/frame.h"
 #include "render/textures.h"
 #include "render/walk.h"
+#include "stream/description.h"
+#include "ui/window.h"
 
 namespace korvala {
 namespace {
@@ -21,12 +23,12 @@ constexpr uint32_t kFirstCapacity = 1 << 20;
 // Once a scene shows, more of it can wait a little, so that drawing does not slow the transfer.
 constexpr uint32_t kProgressivePaintDelay = 200;
 
-enum class Target { Document, SequenceFrame, Texture };
+enum class Target { Document, Description, SequenceFrame, Texture };
 
 // Attached to a browser stream while it is open.
 struct StreamContext {
     Target target = Target::Document;
-    int index = 0;  // of the sequence or the texture
+    int index = 0;  // of the sequence or the texture; else 0
 
     // As the measurement log numbers streams.
     int targetIndex() const { return target == Target::Texture ? index + 1 : 0; }
@@ -34,7 +36,8 @@ struct StreamContext {
 
 StreamBuffer& TargetBuffer(PluginInstance* inst, const StreamContext& context) {
     if (context.target == Target::Texture) return inst->textures[context.index].fileData;
-    return context.target == Target::SequenceFrame ? inst->incomingStreams[context.index] : inst->streams[0];
+    // A description stays out of `streams`, where the frames of an earlier one may still be arriving.
+    return context.target == Target::Document ? inst->streams[0] : inst->incomingStreams[context.index];
 }
 
 std::string_view FileName(std::string_view path) {
@@ -61,6 +64,7 @@ std::optional<int> MatchTexture(const PluginInstance* inst, std::string_view url
 
 StreamContext ChooseTarget(const PluginInstance* inst) {
     if (const std::optional<int> texture = MatchTexture(inst, inst->url)) return {Target::Texture, *texture};
+    if (IsStreamed(inst)) return {Target::Description};
     if (inst->pendingSequenceStream != 0) return {Target::SequenceFrame, inst->pendingSequenceStream};
     return {};
 }
@@ -87,6 +91,15 @@ void FinishDocument(PluginInstance* inst) {
     // The last paint need not wait out a progressive delay.
     StopPaintTimer(inst);
     StartPaintTimer(inst->pWndProp, 1);
+}
+
+void FinishDescription(PluginInstance* inst, StreamBuffer& text) {
+    inst->loading = false;
+    std::string errorText;
+    const bool taken =
+        ParseStreamDescription(inst, {reinterpret_cast<const char*>(text.base.get()), text.length}, errorText);
+    ReleaseBuffer(inst, text);
+    taken ? PostStartUpCommands(inst) : ErrorBox(errorText);
 }
 
 // While the sequence plays, the frame is committed when the one before has had its time.
@@ -166,6 +179,7 @@ NPError NPP_DestroyStream(NPP npp, NPStream* stream, NPReason) {
     NoteTransferEnd(inst);
     switch (context->target) {
         case Target::Document: FinishDocument(inst); break;
+        case Target::Description: FinishDescription(inst, TargetBuffer(inst, *context)); break;
         case Target::SequenceFrame: FinishSequenceFrame(inst, inst->streams[context->index]); break;
         case Target::Texture: FinishTexture(inst, inst->textures[context->index]); break;
     }

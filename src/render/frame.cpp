@@ -36,6 +36,8 @@ bool Refuse(PluginInstance* inst, Refusal reason) {
 
 bool HasSomethingToShow(PluginInstance* inst) {
     const LockGuard locked = LockInstance(inst);
+    // Any streamed scene will do: the first one's server may have failed.
+    if (IsStreamed(inst)) return ReceivedBytes(inst) > 0 || Refuse(inst, kNoData);
     const std::span<const uint8_t> bytes = inst->streams[0].bytes();
     if (bytes.size() < 2) return Refuse(inst, kNoData);
     const bool scene = RecordType{bytes[0]} == RecordType::Header;

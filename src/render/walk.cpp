@@ -93,6 +93,7 @@ void DrawMainBuffers(WndProp* wp, Pass pass) {
         if (pass != Pass::Transparent) ClearStatistics(wp);
     }
     for (int stream = 0; stream < inst->streamCount; ++stream) {
+        if (IsStreamed(inst) && !inst->streamClient.scenes[stream].rendered) continue;
         StreamBuffer& buffer = inst->streams[stream];
         buffer.resume = DrawRecords(wp, pass, buffer, WalkStart(inst, stream));
     }

@@ -3,6 +3,7 @@
 #include "render/frame.h"
 #include "render/sequence.h"
 #include "ui/information_commands.h"
+#include "ui/stream_commands.h"
 
 namespace korvala {
 namespace {
@@ -42,6 +43,13 @@ constexpr Route kRoutes[] = {
     {Command::Paint, Paint},
     {Command::CommitSequenceFrame, [](const CommandCall& call) { CommitSequenceFrame(call.inst); }},
     {Command::AboutTransfer, Command::SaveMeasurement, RunInformationCommand},
+    {Command::PlayStream, PlayStreamCommand},
+    {Command::PauseStream, PauseStreamCommand},
+    {Command::StopStream, StopStreamCommand},
+    {Command::ToggleStream, ToggleStreamCommand},
+    {Command::FrameCountChanged, FrameCountChangedCommand},
+    {Command::FrameComplete, FrameCompleteCommand},
+    {Command::StreamEnded, StreamEndedCommand},
 };
 
 }  // namespace

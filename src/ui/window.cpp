@@ -38,6 +38,7 @@ void CreatePluginWindow(PluginInstance* inst) {
             return ErrorBox("CreateWindowEx failed", {.caption = kInlineClassName});
         }
         wp->stereo = wp->quadBuffer && settings.stereoEmbed;
+        PostStartUpCommands(inst);
     }
     RepaintNow(wp->hwnd);
 }
@@ -113,6 +114,17 @@ void SetInstanceWindow(PluginInstance* inst, NPWindow* window) {
     }
     ReleaseBrowserWindow(inst);
     if (given) TakeBrowserWindow(inst, *window);
+}
+
+void PostStartUpCommands(PluginInstance* inst) {
+    const bool streamed = IsStreamed(inst);
+    if (streamed && inst->streamCount == 0) return;
+    if (inst->startFullScreen) {
+        PostCommand(inst, inst->mainWndProp.stereo ? Command::FullScreenStereo : Command::FullScreenMono);
+    } else if (streamed && inst->startStreamingControl) {
+        PostCommand(inst, Command::StreamingControl);
+    }
+    if (streamed) PostCommand(inst, Command::PlayStream);
 }
 
 void DestroyInstanceWindows(PluginInstance* inst) {

@@ -13,6 +13,10 @@ void UnregisterInlineClass();
 // Subclasses the browser's window, whose next paint creates ours. A null window hands it back.
 void SetInstanceWindow(PluginInstance* inst, NPWindow* window);
 
+// Does what the page asked to be done at the start. A streamed scene needs both its window and its description for
+// that, so each of them calls this when it has come.
+void PostStartUpCommands(PluginInstance* inst);
+
 void DestroyInstanceWindows(PluginInstance* inst);
 
 }  // namespace korvala

@@ -1,0 +1,90 @@
+#include "stream/notifications.h"
+
+#include <utility>
+
+#include "instance/numbers.h"
+#include "instance/text.h"
+#include "instance/window_services.h"
+#include "platform/browser.h"
+#include "platform/clock.h"
+#include "render/frame.h"
+#include "stream/description.h"
+#include "stream/session.h"
+
+namespace korvala {
+namespace {
+
+template <typename Value>
+Value TakeNews(PluginInstance* inst, StreamScene* scene, Value SceneNews::*part) {
+    const LockGuard locked = LockInstance(inst);
+    return scene ? std::exchange(scene->news.*part, Value()) : Value();
+}
+
+int FrameAtTime(const StreamScene& scene, float seconds) {
+    return Truncate(double{seconds} * scene.framesPerSec + 0.5);
+}
+
+// A frame that carries no number is placed by the clock if the server keeps the rate, and by counting if not. Returns
+// the number of the newest frame.
+int AdvancePosition(const StreamClientState& client, StreamScene& scene, int64_t frames) {
+    const uint32_t now = TickCount();
+    if (!std::exchange(scene.firstFrameSeen, true)) {
+        scene.firstFrameTick = now;
+        scene.currentFrame = FrameAtTime(scene, client.startTime);
+    }
+    if (scene.serverFrame < 0 && client.forceSpeed) {
+        scene.sceneTime = ToFloat(client.startTime + (now - scene.firstFrameTick) * 0.001);
+        return scene.currentFrame = FrameAtTime(scene, scene.sceneTime);
+    }
+    const bool counted = scene.serverFrame < 0;
+    scene.currentFrame = counted ? Truncate(static_cast<double>(scene.currentFrame + frames)) : scene.serverFrame;
+    scene.sceneTime = TimeOfFrame(scene, scene.currentFrame);
+    // Counting leaves the position behind the frame.
+    return counted ? scene.currentFrame - 1 : scene.currentFrame;
+}
+
+// The number of the newest frame, if one has arrived that is to be shown.
+std::optional<int> TakeFrames(PluginInstance* inst, StreamScene* scene) {
+    const LockGuard locked = LockInstance(inst);
+    const int64_t frames = TakeNews(inst, scene, &SceneNews::frames);
+    if (frames == 0 || !scene->rendered) return std::nullopt;
+    RecordMeasurement(inst, Measure::NewFrame, scene->serverFrame);
+    return AdvancePosition(inst->streamClient, *scene, frames);
+}
+
+}  // namespace
+
+bool OnFrameCountChanged(PluginInstance* inst, int scene) {
+    StreamScene* changed = FindStreamScene(inst, scene);
+    const std::optional<int> frameCount = TakeNews(inst, changed, &SceneNews::frameCount);
+    if (!frameCount) return false;
+    changed->frameCount = *frameCount;
+    ComputeStreamMaxima(inst);
+    return true;
+}
+
+bool OnFrameComplete(PluginInstance* inst, int scene) {
+    const std::optional<int> frame = TakeFrames(inst, FindStreamScene(inst, scene));
+    if (!frame) return false;
+    // A page opens with its first frame standing still.
+    if (std::exchange(inst->pauseAtNextFrame, false)) PostCommand(inst, Command::PauseStream);
+    if (inst->streamClient.saveFrames) inst->tiffFileName = MakeFrameFileName(inst, *frame);
+    RequestRedraw(inst);
+    return true;
+}
+
+bool OnStreamEnded(PluginInstance* inst, int scene) {
+    StreamScene* ended = FindStreamScene(inst, scene);
+    if (!TakeNews(inst, ended, &SceneNews::ended) || !ended->connected) return false;
+    EndScene(inst, *ended);
+    return true;
+}
+
+std::string MakeFrameFileName(PluginInstance* inst, int frame) {
+    const StreamClientState& client = inst->streamClient;
+    std::string name = client.framePrefix + Format("%0*d", client.frameDigits, frame) + client.frameSuffix;
+    NPN_Status(inst->npp, Format("Frame Nr. %d: %s", frame, name.c_str()));
+    return name;
+}
+
+}  // namespace korvala

@@ -1,0 +1,20 @@
+// What the window thread does about the receive thread's news. Each takes its part of the scene's news, and does
+// nothing, returning false, when there is none or there is no such scene.
+#pragma once
+
+#include "instance/instance.h"
+
+namespace korvala {
+
+bool OnFrameCountChanged(PluginInstance* inst, int scene);
+
+// Moves the scene's position on and has the frame drawn, and saved if frames are being saved. Stands for all frames
+// that have arrived since the last call. False too for a scene that is not rendered.
+bool OnFrameComplete(PluginInstance* inst, int scene);
+
+bool OnStreamEnded(PluginInstance* inst, int scene);
+
+// Prefix, number and suffix, as `saveFrames` was switched on with. Also shown in the status line.
+std::string MakeFrameFileName(PluginInstance* inst, int frame);
+
+}  // namespace korvala

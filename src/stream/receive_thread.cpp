@@ -1,0 +1,121 @@
+#include "stream/receive_thread.h"
+
+#include "instance/handover.h"
+#include "instance/settings.h"
+#include "instance/window_services.h"
+#include "stream/failures.h"
+#include "stream/frames.h"
+#include "stream/transport.h"
+
+namespace korvala {
+namespace {
+
+// The values of the DataInput event.
+enum DataInput { kThreadStarted, kFrameBegun, kThreadEnded };
+
+struct Receiver {
+    PluginInstance* inst;
+    size_t readLimit;
+    bool frameBegun = false;  // in any scene, since the last whole frame
+};
+
+SceneNews PeekNews(PluginInstance* inst, int scene) {
+    const LockGuard locked = LockInstance(inst);
+    return inst->streamClient.scenes[scene].news;
+}
+
+// On the window thread. The commands take the news from the scene, so one that comes late finds none and does nothing.
+void DeliverNews(PluginInstance* inst) {
+    inst->streamClient.newsPosted = false;
+    for (int index = 0; index < inst->streamCount; ++index) {
+        const SceneNews news = PeekNews(inst, index);
+        if (news.frameCount) SendCommand(inst, Command::FrameCountChanged, index);
+        if (news.frames > 0) SendCommand(inst, Command::FrameComplete, index);
+        if (news.ended) SendCommand(inst, Command::StreamEnded, index);
+    }
+}
+
+void PostNews(PluginInstance* inst) {
+    if (!inst->streamClient.newsPosted.exchange(true)) PostToWindowThread(inst, [inst] { DeliverNews(inst); });
+}
+
+// From here on the scene's connections and back buffer are the window thread's again.
+void EndReception(PluginInstance* inst, StreamScene& scene) {
+    const LockGuard locked = LockInstance(inst);
+    scene.dataExpected = false;
+    scene.news.ended = true;
+    PostNews(inst);
+}
+
+// False when the scene's data has ended.
+bool ReceiveScene(Receiver& receiver, int index) {
+    PluginInstance* inst = receiver.inst;
+    StreamScene& scene = inst->streamClient.scenes[index];
+    if (!std::exchange(receiver.frameBegun, true)) RecordMeasurement(inst, Measure::DataInput, kFrameBegun);
+
+    const std::span<std::byte> room = RoomForFrame(inst, index);
+    if (room.empty()) return false;
+    const int count = inst->streamClient.transport->read(scene, kDataConnection,
+                                                         room.first(std::min(room.size(), receiver.readLimit)));
+    if (count <= 0) return count == kSocketNotReady;
+
+    const uint32_t length = scene.backStream.length += count;
+    while (CheckFrameEnd(inst, index)) receiver.frameBegun = false;
+    // Whatever makes news, a frame or a Steering record, is taken out of the back buffer.
+    if (scene.backStream.length != length) PostNews(inst);
+    return true;
+}
+
+void ReceiveThread(Receiver receiver) {
+    PluginInstance* inst = receiver.inst;
+    const std::span<StreamScene> scenes = StreamScenes(inst);
+    RecordMeasurement(inst, Measure::DataInput, kThreadStarted);
+    while (std::ranges::any_of(scenes, &StreamScene::dataExpected)) {
+        std::array<SocketWait, kMaxStreamScenes> waits;
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            if (scenes[i].dataExpected) waits[i].socket = &scenes[i].sockets[kDataConnection];
+        }
+        const WaitResult result = WaitForSockets(waits, kWaitForever, &inst->streamClient.receiveWaker);
+        if (result == WaitResult::Woken) break;
+        for (int i = 0; i < std::ssize(scenes); ++i) {
+            const bool ended = waits[i].readable ? !ReceiveScene(receiver, i) : result == WaitResult::Failed;
+            if (ended && scenes[i].dataExpected) EndReception(inst, scenes[i]);
+        }
+    }
+    RecordMeasurement(inst, Measure::DataInput, kThreadEnded);
+}
+
+}  // namespace
+
+bool StartReceiveThread(PluginInstance* inst) {
+    StreamClientState& client = inst->streamClient;
+    for (StreamScene& scene : StreamScenes(inst)) {
+        scene.dataExpected = scene.connected;
+        scene.news = {};
+    }
+    const Receiver receiver{inst,
+                            settings.socketBufferSize > 0 ? static_cast<size_t>(settings.socketBufferSize) : SIZE_MAX};
+    const bool started = client.receiveWaker.open() &&
+                         StartThread(
+                             client.receiveThread, [=] { ReceiveThread(receiver); }, ThreadPriority::Lowest);
+    if (!started) NoteFailure(inst, "_beginthread");
+    return started;
+}
+
+void StopReceiveThread(PluginInstance* inst) {
+    StreamClientState& client = inst->streamClient;
+    client.receiveWaker.wake();
+    JoinThread(client.receiveThread);
+    client.receiveWaker.close();
+    for (StreamScene& scene : StreamScenes(inst)) CloseScene(inst, scene);
+}
+
+void CloseScene(PluginInstance* inst, StreamScene& scene) {
+    inst->streamClient.transport->close(scene, kDataConnection);
+    inst->streamClient.transport->close(scene, kControlConnection);
+    scene.connected = scene.replyAbandoned = false;
+    scene.replyCarry.clear();
+    scene.backStream.length = scene.backStream.resume = 0;
+}
+
+}  // namespace korvala

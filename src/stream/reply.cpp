@@ -1,0 +1,121 @@
+#include "stream/reply.h"
+
+#include "instance/text.h"
+#include "stream/failures.h"
+#include "stream/transport.h"
+
+namespace korvala {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr size_t kMaxLineLength = 510;
+constexpr size_t kReadSize = 255;
+
+// The window stands still while a reply is read. An honest one has some twenty lines, and comes all at once.
+constexpr int kMaxReplyLines = 256;
+constexpr uint32_t kMaxReplyMs = 10'000;
+
+constexpr std::pair<std::string_view, ReplyCode> kLineKinds[] = {
+    {"RTSP/1.0 200 OK", ReplyCode::Ok},
+    {"Transport:", ReplyCode::Transport},
+    {"CSeq:", ReplyCode::CSeq},
+    {"Session:", ReplyCode::Session},
+    {"frames/sec", ReplyCode::FramesPerSec},
+    {"force_speed", ReplyCode::ForceSpeed},
+    {"gui", ReplyCode::Gui},
+    {"throughput", ReplyCode::Throughput},
+};
+
+ReplyCode Classify(std::string_view line) {
+    for (const auto& [prefix, code] : kLineKinds) {
+        if (line.starts_with(prefix)) return code;
+    }
+    return line.empty() ? ReplyCode::Empty : ReplyCode::Other;
+}
+
+// True when the line is complete. A CR at the end stays in the carry, since its LF may be in the next read.
+bool MoveToLine(std::string& carry, std::string& line) {
+    const size_t end = carry.find(kLineEnd);
+    const bool complete = end != std::string::npos;
+    const size_t length = complete ? end : carry.size() - carry.ends_with('\r');
+    line.append(carry, 0, length);
+    carry.erase(0, complete ? length + kLineEnd.size() : length);
+    return complete;
+}
+
+bool rtsppoll(const Reply& reply, const Socket& socket) {
+    const uint32_t elapsed = TickCount() - reply.startTick;
+    if (elapsed >= kMaxReplyMs) return false;
+    const WaitResult result = WaitUntilReadable(socket, std::min(kServerTimeoutMs, kMaxReplyMs - elapsed));
+    if (result == WaitResult::Failed) NoteFailure(reply.inst, "rtsppoll:\n" + SocketErrorText());
+    return result == WaitResult::Ready;
+}
+
+int ReadIntoCarry(PluginInstance* inst, StreamScene& scene) {
+    char bytes[kReadSize];
+    const int count =
+        inst->streamClient.transport->read(scene, kControlConnection, std::as_writable_bytes(std::span(bytes)));
+    if (count > 0) scene.replyCarry.append(bytes, count);
+    return count;
+}
+
+ReplyCode Fail(const Reply& reply, std::string text) {
+    NoteFailure(reply.inst, std::move(text));
+    return ReplyCode::Other;
+}
+
+}  // namespace
+
+ReplyCode getevent(Reply& reply) {
+    StreamScene& scene = reply.inst->streamClient.scenes[reply.scene];
+    const Socket& socket = scene.sockets[kControlConnection];
+    reply.line.clear();
+    if (++reply.lineCount > kMaxReplyLines) return ReplyCode::TimedOut;
+    for (;;) {
+        const bool complete = MoveToLine(scene.replyCarry, reply.line);
+        if (reply.line.size() > kMaxLineLength) {
+            return Fail(reply, complete ? "getevent:\nbuffer overflow B" : "getevent:\nbuffer overflow A");
+        }
+        if (complete) return Classify(reply.line);
+
+        if (!socket.isOpen()) return Fail(reply, "getevent:\nrtsp_filedescriptor=0");
+        if (!rtsppoll(reply, socket)) return ReplyCode::TimedOut;
+        const int count = ReadIntoCarry(reply.inst, scene);
+        if (count == kSocketFailed) return Fail(reply, "getevent:\nkv_read error");
+        if (count == kSocketClosed) {
+            return Fail(reply, Format("QSF Stream number %d:\nRTSP connection closed.", reply.scene));
+        }
+    }
+}
+
+void kv_drain_reply(Reply& reply) {
+    for (;;) {
+        const ReplyCode code = getevent(reply);
+        if (code == ReplyCode::Empty || code == ReplyCode::TimedOut || code == ReplyCode::Other) return;
+    }
+}
+
+void DiscardReplyBytes(PluginInstance* inst, StreamScene& scene) {
+    for (int reads = 0; reads < kMaxReplyLines && ReadIntoCarry(inst, scene) > 0; ++reads) continue;
+    scene.replyCarry.clear();
+}
+
+std::optional<std::string_view> ValueOfLine(std::string_view line) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    return line.substr(blank + 1);
+}
+
+std::optional<TransportReply> kv_parse_transport(std::string_view line) {
+    constexpr std::string_view kKey = "Transport: ";
+    if (!ValueOfLine(line) || line.size() < kKey.size()) return std::nullopt;
+    TextReader in(line.substr(kKey.size()));
+    TransportReply transport{in.until(';')};
+    while (!in.atEnd()) {
+        if (!in.skip("server_port=")) return std::nullopt;
+        transport.serverPort = static_cast<uint16_t>(LeadingInteger(in.until(';')));
+    }
+    return transport;
+}
+
+}  // namespace korvala

@@ -1,0 +1,56 @@
+// Reading a server's reply from the control connection, line by line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "instance/instance.h"
+#include "platform/clock.h"
+
+namespace korvala {
+
+enum class ReplyCode {
+    Other,  // a line of no known kind, or a failure, which has been noted
+    Ok,
+    Empty,
+    TimedOut,
+    Transport,
+    CSeq,
+    Session,
+    FramesPerSec,
+    ForceSpeed,
+    Gui,
+    Throughput,
+};
+
+// One reply as it is being read.
+struct Reply {
+    PluginInstance* inst;
+    int scene;
+    uint32_t startTick = TickCount();
+    int lineCount = 0;
+    std::string line{};  // the latest, without its CR LF
+};
+
+// Reads the next line. A reply that goes on for too long, in time or in lines, has timed out.
+ReplyCode getevent(Reply& reply);
+
+// Reads on to the end of the header, as long as the lines make sense.
+void kv_drain_reply(Reply& reply);
+
+// Drops what has arrived so far, so that a late reply is not taken for the next one.
+void DiscardReplyBytes(PluginInstance* inst, StreamScene& scene);
+
+// The text behind the line's first blank.
+std::optional<std::string_view> ValueOfLine(std::string_view line);
+
+struct TransportReply {
+    std::string_view transportEcho;
+    uint16_t serverPort = kDefaultDataPort;
+};
+
+// "Transport: NAME;server_port=PORT". No other parameter is allowed.
+std::optional<TransportReply> kv_parse_transport(std::string_view line);
+
+}  // namespace korvala
