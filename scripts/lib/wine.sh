@@ -45,6 +45,8 @@ start_wine_run() {
     mkdir "$WINEPREFIX"
     cp -al "$wine_template"/{drive_c,dosdevices} "$WINEPREFIX"
     cp -a "$wine_template"/{*.reg,.update-timestamp} "$WINEPREFIX" # Wine rewrites these in place.
+    # Debian's Wine does not find its own fonts, among them the one that check marks and window buttons are drawn with.
+    ln -sf /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
 start_virtual_display() {
