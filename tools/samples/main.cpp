@@ -10,6 +10,7 @@ namespace {
 
 constexpr Sample (*kSamples[])() = {
     MoleculeSample,
+    LetteringSample,
 };
 
 void WriteSamples(const std::filesystem::path& folder) {

@@ -15,5 +15,6 @@ struct SampleFile {
 using Sample = std::vector<SampleFile>;
 
 Sample MoleculeSample();
+Sample LetteringSample();
 
 }  // namespace korvala

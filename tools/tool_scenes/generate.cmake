@@ -1,0 +1,1 @@
+korvala_generate(tool_scenes INTO PLUGINS)
