@@ -70,8 +70,7 @@ void DrawAsciiText(WndProp* wp, RecordHeader&, WordReader in) {
     const PolygonFont& font = kPolygonFonts[knownFamily ? payload.family : 0];
     const TextParameters parameters{font, payload.size / font.unitsPerEm, payload.justification};
 
-    SetColorMaterial(wp, false);
-    SetTexturing(wp, false);
+    UsePlainMaterial(wp);
     wp->primitiveCount += DrawTextString(parameters, wp->text, 0);
     for (int i = 0; i < wp->textLineCount; ++i) {
         wp->primitiveCount += DrawTextString(parameters, wp->textLines[i], -(i + 1) * payload.size * payload.spacing);

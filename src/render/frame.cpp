@@ -9,12 +9,12 @@
 #include "platform/gl_context.h"
 #include "render/accumulation.h"
 #include "render/animation.h"
-#include "render/annotations.h"
 #include "render/lights.h"
 #include "render/quadrics.h"
 #include "render/sequence.h"
 #include "render/still_image.h"
 #include "render/textures.h"
+#include "render/tools.h"
 #include "render/view.h"
 #include "render/walk.h"
 
@@ -26,8 +26,6 @@ enum Refusal { kNoDeviceContext = -1, kNoGLContext = -3, kContextRefused = -4, k
 
 // What the measurement log shows in place of an eye while the display list is compiled.
 constexpr int kCompilingAfterDrawing = 2, kCompilingToReplay = 3;
-
-constexpr LightModel kToolLights{.headOn = true, .head = 1, .ambient = 0.2f, .specular = 1, .twoSide = true};
 
 bool Refuse(PluginInstance* inst, Refusal reason) {
     RecordMeasurement(inst, Measure::Redraw, reason);
@@ -99,20 +97,6 @@ void BeginPicture(WndProp* wp) {
     SetupSceneView(wp, Clear::Yes);
     glFinish();  // so that the render time is that of the drawing alone
     wp->paintStartTime = PerformanceCounter();
-}
-
-void DrawTools(WndProp* wp) {
-    PluginInstance* inst = wp->This;
-    const int camera = inst->currentCamera;
-    const int subCamera = inst->subCamera;
-    for (int tool = 1; tool <= inst->toolCount; ++tool) {
-        if (!inst->objectVisible[tool]) continue;
-        SetupView(wp, Clear::No, IsAttachedAnnotation(tool) ? kSceneObject : tool);
-        SetLightModel(kToolLights);
-        DrawScene(wp, Pass::All, tool);
-        inst->currentCamera = camera;
-        inst->subCamera = subCamera;
-    }
 }
 
 void DrawSceneAndTools(WndProp* wp) {
@@ -204,10 +188,12 @@ bool Paint(WndProp* wp) {
     ReadClientSize(wp->hwnd, wp->width, wp->height);
 
     if (DrawsOnlyFromList(inst)) CompileSceneIfWanted(wp, kCompilingToReplay);
+    const ToolEffects toolEffects = CurrentToolEffects(inst);
     for (const int eye : EyesToDraw(wp)) {
         wp->eye = eye;
         DrawEye(wp);
     }
+    if (CurrentToolEffects(inst) != toolEffects) RequestRedraw(wp);
     NoteTiming(wp);
     ShowPicture(wp);
     CompileSceneIfWanted(wp, kCompilingAfterDrawing);
