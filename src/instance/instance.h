@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "instance/measurement.h"
+#include "instance/navigation_state.h"
 #include "instance/recorded_session.h"
 #include "instance/scene_tables.h"
 #include "instance/stream_buffer.h"
@@ -17,6 +18,8 @@
 #include "platform/npapi.h"
 
 namespace korvala {
+
+struct MagellanConnection;
 
 inline constexpr std::string_view kSceneMimeType = "application/x-korvala";
 inline constexpr std::string_view kStreamedMimeType = "application/x-korvalas";
@@ -93,7 +96,8 @@ struct PluginInstance {
     // The browser.
     NPP npp = nullptr;  // null once the browser has destroyed the instance
     const std::string mimeType;
-    std::string url;  // of the last stream opened
+    std::string url;          // of the last stream opened
+    std::string documentUrl;  // of the scene, image or stream description
     std::string target = "_self";
     int holds = 1;  // the browser's, and one for each InstanceHold
 
@@ -161,6 +165,11 @@ struct PluginInstance {
     Flag straighten = 0;
     bool picking = false;
     int pickX = 0, pickY = 0;
+    NavigationState navigation;
+
+    bool spaceMouseDriver = false;  // it was running when the window was made
+    MagellanConnection* spaceMouse = nullptr;
+    float spaceMouseSensitivity = 1;
 
     // Cameras and players.
     int currentCamera = 0;                // any number: see FindCamera

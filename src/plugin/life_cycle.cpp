@@ -5,6 +5,7 @@
 #include "instance/handover.h"
 #include "plugin/embed_parameters.h"
 #include "stream/session.h"
+#include "ui/space_mouse.h"
 #include "ui/window.h"
 
 namespace korvala {
@@ -49,6 +50,7 @@ NPError NPP_Destroy(NPP npp, NPSavedData**) {
     // Threads end first, and the instance lock is not held meanwhile: they may be waiting for it.
     EndStreaming(inst);
     DropHandedOverTasks(inst);
+    CloseSpaceMouse(inst);
     DestroyInstanceWindows(inst);
     CloseRecordFile(inst);
     ReleaseInstance(inst);

@@ -124,12 +124,14 @@ void FinishTexture(PluginInstance* inst, TextureRecord& texture) {
 NPError NPP_NewStream(NPP npp, NPMIMEType type, NPStream* stream, NPBool, uint16_t*) {
     if (!npp) return NPERR_INVALID_INSTANCE_ERROR;
     const char* url = stream->url ? stream->url : "";
+    PluginInstance* inst = InstanceOf(npp);
     // The server has sent a page about the file in place of the file.
     if (type && std::string_view(type) == "text/html") {
+        // That answers a request for a frame too, and the user may step on past it.
+        if (inst && !MatchTexture(inst, url)) inst->streams[inst->pendingSequenceStream].requestPending = false;
         ErrorBox(Format("%s not found.", url));
         return NPERR_INVALID_URL;
     }
-    PluginInstance* inst = InstanceOf(npp);
     if (!inst) return NPERR_NO_ERROR;
 
     inst->newStreamTime = PerformanceCounter();
@@ -137,6 +139,7 @@ NPError NPP_NewStream(NPP npp, NPMIMEType type, NPStream* stream, NPBool, uint16
     const StreamContext context = ChooseTarget(inst);
     stream->pdata = new (std::nothrow) StreamContext(context);
     ReleaseBuffer(inst, TargetBuffer(inst, context));
+    if (context.target == Target::Document || context.target == Target::Description) inst->documentUrl = url;
     if (context.target == Target::Document) inst->stillImage = {};
     RecordMeasurement(inst, Measure::New, context.targetIndex() + 1);
     return NPERR_NO_ERROR;
@@ -171,7 +174,8 @@ NPError NPP_DestroyStream(NPP npp, NPStream* stream, NPReason) {
     PluginInstance* inst = InstanceOf(npp);
     if (!inst || !context) return NPERR_NO_ERROR;
     const uint32_t length = TargetBuffer(inst, *context).length;
-    if (length == 0) return NPERR_NO_ERROR;
+    // An empty frame still answers its request, or the sequence would wait for ever.
+    if (length == 0 && context->target != Target::SequenceFrame) return NPERR_NO_ERROR;
 
     const InstanceHold hold(inst);
     RecordMeasurement(inst, Measure::DataRead, length);

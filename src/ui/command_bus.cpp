@@ -1,9 +1,15 @@
 #include "ui/command_bus.h"
 
+#include "render/animation.h"
 #include "render/frame.h"
 #include "render/sequence.h"
+#include "ui/display_modes.h"
 #include "ui/information_commands.h"
+#include "ui/options.h"
+#include "ui/pointer.h"
+#include "ui/space_mouse.h"
 #include "ui/stream_commands.h"
+#include "ui/view_commands.h"
 
 namespace korvala {
 namespace {
@@ -28,6 +34,18 @@ void Paint(const CommandCall& call) {
     if (inst->progressive && inst->sceneComplete && !wasComplete) NoteTransferEnd(inst);
 }
 
+void OnPointerMode(const CommandCall& call) {
+    SetPointerMode(call.inst, PointerModeOf(call.command));
+}
+
+void OnOption(const CommandCall& call) {
+    RunOptionCommand(call.inst, call.command);
+}
+
+void OnSpaceMouse(const CommandCall& call) {
+    call.inst->spaceMouse ? CloseSpaceMouse(call.inst) : OpenSpaceMouse(call.inst);
+}
+
 // One handler for an id, or for a range of them.
 struct Route {
     using Handler = void (*)(const CommandCall&);
@@ -42,7 +60,35 @@ struct Route {
 constexpr Route kRoutes[] = {
     {Command::Paint, Paint},
     {Command::CommitSequenceFrame, [](const CommandCall& call) { CommitSequenceFrame(call.inst); }},
+    {Command::ProductPage, OnProductPage},
+    {Command::PointerPick, Command::PointerScaleObject, OnPointerMode},
+    {Command::PointerWalk, OnPointerMode},
+    {Command::FirstObject, Command::LastObject, OnSelectObject},
+    {Command::Home, OnEnumerate},
+    {Command::Straighten, OnStraighten},
+    {Command::PreviousCamera, Command::NextSubCamera, OnEnumerate},
+    {Command::ReplayCameras, OnReplayCameras},
+    {Command::FirstCamera, Command::LastCamera, OnSelectCamera},
+    {Command::FirstFrame, Command::NextFrame, OnEnumerate},
+    {Command::PlaySequence, OnPlaySequence},
+    {Command::LoadFrame, [](const CommandCall& call) { LoadSequenceFrame(call.inst, call.parameter); }},
+    {Command::ResetAnimation, [](const CommandCall& call) { SeekAnimation(call.inst, 0); }},
+    {Command::StopAnimation, [](const CommandCall& call) { AnimateTimeSensors(call.inst, Animate::Stop); }},
+    {Command::StartAnimation, [](const CommandCall& call) { AnimateTimeSensors(call.inst, Animate::Start); }},
+    {Command::FirstTexture, Command::LastTexture, OnShowTexture},
     {Command::AboutTransfer, Command::SaveMeasurement, RunInformationCommand},
+    {Command::EmbeddedMono, Command::DualWallStereo,
+     [](const CommandCall& call) { SetDisplayMode(call.wp, call.command); }},
+    {Command::NewWebBrowser, OnNewWebBrowser},
+    {Command::Lighting, Command::SpecularLight, OnOption},
+    {Command::Normalize, Command::CullFront, OnOption},
+    {Command::InterpolateCameras, OnInterpolateCameras},
+    {Command::LoopCameras, OnLoopCameras},
+    {Command::RenderingEnabled, Command::Cms, OnOption},
+    {Command::SpaceMouse, OnSpaceMouse},
+    {Command::HomePage, OnHomePage},
+    {Command::SpinObject, Command::SpinFocal, [](const CommandCall& call) { SpinStep(call.inst, call.command); }},
+    {Command::WalkStep, [](const CommandCall& call) { WalkStep(call.wp); }},
     {Command::PlayStream, PlayStreamCommand},
     {Command::PauseStream, PauseStreamCommand},
     {Command::StopStream, StopStreamCommand},

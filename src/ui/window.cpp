@@ -6,6 +6,7 @@
 #include "instance/window_services.h"
 #include "platform/message_box.h"
 #include "ui/artwork.h"
+#include "ui/magellan.h"
 #include "ui/window_proc.h"
 
 namespace korvala {
@@ -32,12 +33,11 @@ void CreatePluginWindow(PluginInstance* inst) {
     WndProp* wp = &inst->mainWndProp;
     if (!inst->inlineWindowCreated) {
         inst->inlineWindowCreated = true;  // also after a failure: there is no second attempt
-        if (!CreateWindowExA(0, kInlineClassName, kInlineClassName,
-                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, wp->width, wp->height,
-                             inst->browserWindow, nullptr, GetModuleHandleA(nullptr), wp)) {
-            return ErrorBox("CreateWindowEx failed", {.caption = kInlineClassName});
-        }
+        if (!CreateInlineWindow(wp)) return ErrorBox("CreateWindowEx failed", {.caption = kInlineClassName});
         wp->stereo = wp->quadBuffer && settings.stereoEmbed;
+        inst->spaceMouseDriver = FindMagellanDriver() != nullptr;
+        if (settings.useSpaceMouse && inst->spaceMouseDriver && !inst->spaceMouse)
+            PostCommand(inst, Command::SpaceMouse);
         PostStartUpCommands(inst);
     }
     RepaintNow(wp->hwnd);
@@ -125,6 +125,13 @@ void PostStartUpCommands(PluginInstance* inst) {
         PostCommand(inst, Command::StreamingControl);
     }
     if (streamed) PostCommand(inst, Command::PlayStream);
+}
+
+bool CreateInlineWindow(WndProp* wp) {
+    const DWORD kind = wp == &wp->This->mainWndProp ? WS_CHILD : WS_POPUP;
+    return CreateWindowExA(0, kInlineClassName, kInlineClassName, kind | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                           0, 0, wp->width, wp->height, wp->This->browserWindow, nullptr, GetModuleHandleA(nullptr),
+                           wp);
 }
 
 void DestroyInstanceWindows(PluginInstance* inst) {

@@ -17,6 +17,9 @@ void SetInstanceWindow(PluginInstance* inst, NPWindow* window);
 // that, so each of them calls this when it has come.
 void PostStartUpCommands(PluginInstance* inst);
 
+// The embedded or the full-screen window, by which context it is given, in the size that the context holds.
+bool CreateInlineWindow(WndProp* wp);
+
 void DestroyInstanceWindows(PluginInstance* inst);
 
 }  // namespace korvala

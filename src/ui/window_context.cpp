@@ -12,6 +12,7 @@
 #include "render/quadrics.h"
 #include "ui/palette.h"
 #include "ui/pixel_format.h"
+#include "ui/space_mouse.h"
 #include "ui/stereo_driver.h"
 #include "ui/wgl.h"
 
@@ -123,6 +124,7 @@ std::string CreateRenderContext(WndProp* wp) {
 void HandBackDisplay(PluginInstance* inst) {
     inst->pWndProp = &inst->mainWndProp;
     LeaveFullScreen(inst);  // for the flags: the window may have been closed from outside
+    RetargetSpaceMouse(inst);
     RequestRedraw(inst);
 }
 

@@ -1,10 +1,17 @@
 #include "ui/window_proc.h"
 
+#include <windowsx.h>
+
 #include "instance/instance.h"
 #include "platform/message_box.h"
 #include "render/frame.h"
 #include "ui/command_bus.h"
+#include "ui/context_menu.h"
+#include "ui/keyboard.h"
 #include "ui/palette.h"
+#include "ui/pointer.h"
+#include "ui/space_mouse.h"
+#include "ui/user_steps.h"
 #include "ui/window_context.h"
 
 namespace korvala {
@@ -48,6 +55,30 @@ void OnTimer(WndProp* wp, WORD id) {
     RunCommand(wp, Command{id}, 0);
 }
 
+// False for a message that is not input, or that the system must see too.
+bool OnInput(WndProp* wp, const MSG& message) {
+    PluginInstance* inst = wp->This;
+    const int x = GET_X_LPARAM(message.lParam), y = GET_Y_LPARAM(message.lParam);
+    const auto key = static_cast<unsigned>(message.wParam);
+    switch (message.message) {
+        case WM_CONTEXTMENU: return ContextMenuAt(inst, message.hwnd, x, y);
+        case WM_LBUTTONDOWN: OnButtonDown(wp, x, y); return true;
+        case WM_LBUTTONUP: OnButtonUp(wp); return true;
+        case WM_LBUTTONDBLCLK: PickStep(wp, x, y); return true;
+        case WM_MOUSEMOVE:
+            if (message.wParam & MK_LBUTTON) OnDrag(wp, x, y);
+            return true;
+        case WM_MOUSEWHEEL: OnWheel(wp, GET_WHEEL_DELTA_WPARAM(message.wParam)); return true;
+        case WM_SETCURSOR: SetNavigationCursor(inst); return true;
+        case WM_KEYDOWN: OnKeyDown(inst, key); return false;
+        case WM_KEYUP: OnKeyUp(inst, key); return false;
+        case WM_SYSKEYDOWN: OnSystemKey(inst, key, true); return true;
+        case WM_SYSKEYUP: OnSystemKey(inst, key, false); return true;
+        case WM_KILLFOCUS: ForgetModifierKeys(inst); return false;
+        default: return OnSpaceMouseMessage(wp, message);
+    }
+}
+
 }  // namespace
 
 LRESULT CALLBACK InlineWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -66,8 +97,10 @@ LRESULT CALLBACK InlineWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_COMMAND: RunCommand(wp, Command{LOWORD(wParam)}, static_cast<int>(lParam)); return 0;
         case WM_QUERYNEWPALETTE: return OnQueryNewPalette(wp);
         case WM_PALETTECHANGED: OnPaletteChanged(wp, reinterpret_cast<HWND>(wParam)); return 0;
-        default: return DefWindowProcA(window, message, wParam, lParam);
+        default: break;
     }
+    const bool handled = OnInput(wp, {.hwnd = window, .message = message, .wParam = wParam, .lParam = lParam});
+    return handled ? 0 : DefWindowProcA(window, message, wParam, lParam);
 }
 
 void RepaintNow(HWND window) {
