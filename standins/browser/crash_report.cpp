@@ -34,17 +34,18 @@ uint64_t LinkedAddress(const char* path) {
     return headers.OptionalHeader.ImageBase;
 }
 
-// Addresses are given as linked, which is what addr2line wants.
-void PrintPlace(const void* address) {
+// Addresses are given as linked, which is what addr2line wants. False for one that lies in no module.
+bool PrintPlace(const void* address) {
     HMODULE module;
     char path[MAX_PATH];
     if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, static_cast<const char*>(address), &module) ||
         !GetModuleFileNameA(module, path, sizeof path)) {
         std::fprintf(stderr, "  at %p\n", address);
-        return;
+        return false;
     }
     const uint64_t offset = static_cast<const char*>(address) - reinterpret_cast<const char*>(module);
     std::fprintf(stderr, "  in %s at 0x%llx\n", std::strrchr(path, '\\') + 1, LinkedAddress(path) + offset);
+    return true;
 }
 
 // The frames above `origin`, when it is on the stack, are those of the reporting itself.
@@ -55,10 +56,12 @@ void Die(const char* cause, const void* origin) {
     const int count = CaptureStackBackTrace(1, kMaxFrames, frames, nullptr);
     int first = 0;
     for (int i = 0; i < count; ++i) {
-        if (frames[i] == origin) first = i + 1;
+        if (origin && frames[i] == origin) first = i + 1;
     }
     if (origin) PrintPlace(origin);
-    for (int i = first; i < count; ++i) PrintPlace(static_cast<char*>(frames[i]) - 1);  // Inside the call.
+    for (int i = first; i < count; ++i) {
+        if (!PrintPlace(static_cast<char*>(frames[i]) - 1)) break;  // One byte before a return address is the call.
+    }
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), kCrashExitCode);
 }
