@@ -23,10 +23,7 @@ constexpr Specimen kSpecimens[] = {
 // Scene text is Latin-1.
 const std::vector<std::string> kLines = {
     "Five boxing wizards jump quickly: 0123456789",
-    "Gr\xFC\xDF"
-    "e, se\xF1or! \xC7"
-    "a va? 1 \xC5 = 0.0001 \xB5m, \xB1\xBD\xB0 & 8% @ \xA3"
-    "5",
+    "Gr\374\337e, se\361or! \307a va? 5 \305, 3 \265m, \261\275\260 & 8% @ \2435",
 };
 
 }  // namespace
@@ -40,7 +37,7 @@ Sample LetteringSample() {
         scene.material(Plastic(kSpecimens[family].colour)).matrix(Placement({0, y, 0}));
         scene.text({kSpecimens[family].name}, {.size = 0.9f, .justification = kCentred, .family = family});
         scene.material(Plastic({0.1f, 0.1f, 0.1f})).matrix(Placement({0, y - kHeadingGap, 0}));
-        scene.text(kLines, {.size = 0.34f, .justification = kCentred, .family = family, .spacing = 1.3f});
+        scene.text(kLines, {.size = 0.3f, .justification = kCentred, .family = family, .spacing = 1.4f});
     }
     return {{"lettering.qsf", scene.bytes()}};
 }

@@ -1,7 +1,6 @@
 // Usage: tool_scenes FOLDER
 //
 // Writes the tool scenes that come with the plug-in: the carrier of the annotations, and a frame for each clip plane.
-// None has a camera, which would join those of the scene. They are seen through the scene's first one.
 
 #include <numbers>
 
@@ -12,19 +11,26 @@
 namespace korvala {
 namespace {
 
-// Nothing to see: it only turns the text upright and puts it before the upper left of a scene of the default size.
+// Nothing to see: it turns the text upright and puts it in front, at the upper left. With a camera of its own it does
+// so whatever the size of the scene.
 SceneWriter AnnotationCarrier() {
-    constexpr Vec3 kPosition{-2, 1.6f, 4};
+    constexpr Vec3 kPosition{-1.8f, 1.6f, 4};
     constexpr AxisAngle kUpright{{1, 0, -1}, std::numbers::pi_v<float>};
     constexpr float kScale = 0.2f;
     SceneWriter scene;
-    scene.header().matrix(Placement(kPosition, kUpright, kScale));
+    scene.header().cameraName("Annotation").camera().cameraName("");
+    // The letters glow in their colour, and under the tools' headlight grey would become white. That light is number 0
+    // while the user's headlight is on, else number 1.
+    constexpr LightValues kDark{.diffuse = {0, 0, 0, 1}, .specular = {0, 0, 0, 1}};
+    scene.light(0, LightKind::Directional, kDark).light(1, LightKind::Directional, kDark);
+    scene.matrix(Placement(kPosition, kUpright, kScale));
     // Transform records stand in for the matrix while an animation runs.
     scene.pushTransform({.translation = kPosition, .rotation = kUpright, .scale = Vec3{kScale, kScale, kScale}});
     return scene;
 }
 
-// The plane's face of the box, in red, green or blue for x, y or z.
+// The plane's face of the box, in red, green or blue for x, y or z. It has no camera: seen through the scene's first
+// one, it lies where the cut is.
 SceneWriter ClipPlaneFrame(int plane) {
     constexpr float kCorners[][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     const int axis = plane % 3;
