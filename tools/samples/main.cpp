@@ -10,6 +10,8 @@ namespace {
 
 constexpr Sample (*kSamples[])() = {
     MoleculeSample,
+    OrrerySample,
+    PendulumsSample,
     LetteringSample,
 };
 

@@ -15,6 +15,8 @@ struct SampleFile {
 using Sample = std::vector<SampleFile>;
 
 Sample MoleculeSample();
+Sample OrrerySample();
+Sample PendulumsSample();
 Sample LetteringSample();
 
 }  // namespace korvala
