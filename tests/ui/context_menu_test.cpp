@@ -1,0 +1,142 @@
+#include "instance/commands.h"
+#include "scene_writer/scene_writer.h"
+#include "support/input.h"
+#include "support/plugin_test.h"
+
+namespace korvala::test {
+namespace {
+
+using ContextMenu = PluginTest;
+using testing::ElementsAre;
+
+std::string Cube() {
+    return SceneWriter().header().camera().material(Plastic({1, 0, 0})).cube({2, 2, 2}).bytes();
+}
+
+// The items that have a command, by its id.
+void Collect(const MenuItem& menu, std::map<int, MenuItem>& items) {
+    for (const MenuItem& item : menu.items) {
+        EXPECT_TRUE(item.id == 0 || items.emplace(item.id, item).second) << item.text << " has another's id";
+        Collect(item, items);
+    }
+}
+
+std::map<int, MenuItem> Commands(const MenuItem& menu) {
+    std::map<int, MenuItem> items;
+    Collect(menu, items);
+    return items;
+}
+
+TEST_F(ContextMenu, OffersOnlyWhatAPlainSceneAndThisMachineCanDo) {
+    Plugin& plugin = show(Cube());
+    plugin.settle();
+    const MenuItem shown = menu(plugin);
+    EXPECT_THAT(shown.texts(), ElementsAre("Pointer Mode", "Context", "Views", "Lights", "Display", "VR Devices",
+                                           "Collaborate", "Content", "Options", "Info", "About"));
+    EXPECT_EQ(shown.at({"Content", "Save As"}).texts().back(), "MPEG Camera Sequence...");
+    EXPECT_EQ(shown.at({"Info"}).texts().front(), "3D scene - " + std::to_string(Cube().size()) + " bytes");
+    EXPECT_EQ(shown.find({"Display", "Dual Wall Stereo"}), nullptr);
+    for (const Command command :
+         {Command::EmbeddedStereo, Command::FullScreenStereo, Command::SpaceMouse, Command::DisplayList}) {
+        EXPECT_FALSE(Commands(shown).at(static_cast<int>(command)).enabled) << static_cast<int>(command);
+    }
+
+    SendMessageA(plugin.view(), WM_CONTEXTMENU, 0, -1);  // as from the keyboard
+    EXPECT_EQ(prompts.menus.size(), 1u);
+}
+
+TEST_F(ContextMenu, ListsTheScenesCamerasToolsAndTexturesUnderHarmlessNames) {
+    configure("maxTool: 3\n");
+    WriteText("Plugins/qsftool0.qsf", SceneWriter().header().bytes());
+    SceneWriter scene;
+    scene.header().camera().cameraName("R&D\tlab").camera().cameraName(std::string(5000, 'x')).camera();
+    hold("wall.png");
+    Plugin& plugin = show(scene.texture("wall.png").bytes());
+    plugin.settle();
+    plugin.state().objectVisible[1] = plugin.state().objectVisible[3] = true;
+    choose(plugin, {"Views", "R&&D lab"});
+    choose(plugin, {"Context", "Tool 1 (20 bytes)"});
+
+    const MenuItem shown = menu(plugin);
+    const std::vector<std::string> views = shown.at({"Views"}).texts();
+    EXPECT_EQ(views.front(), "Camera 2 of 3");
+    EXPECT_THAT(std::vector(views.end() - 3, views.end()), ElementsAre("", "R&&D lab", std::string(120, 'x') + "..."));
+    EXPECT_TRUE(shown.at({"Views", "R&&D lab"}).checked && shown.at({"Views", "R&&D lab"}).radio);
+    EXPECT_THAT(shown.at({"Context"}).texts(), ElementsAre("Object", "Tool 1 (20 bytes)", "Tool 3"));
+    EXPECT_TRUE(shown.at({"Context"}).items[1].checked);
+    EXPECT_FALSE(shown.at({"Context", "Tool 3"}).enabled);
+
+    requests.clear();
+    plugin.command(Command::FullScreenMono);
+    choose(plugin, {"Info", "3 texture images", "wall.png"});
+    plugin.command(Command::FirstTexture + 3);
+    EXPECT_FALSE(plugin.state().fullScreen);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].url + requests[0].target, UrlOf("wall.png_blank"));
+}
+
+TEST_F(ContextMenu, EveryOptionMovesItsOwnMarkAndNoOther) {
+    Plugin& plugin = show(Cube());
+    plugin.settle();
+    const auto sameChoice = [](int a, int b) {
+        const std::pair<int, int> groups[] = {{6102, 6107}, {6111, 6113}, {6114, 6117}, {6121, 6129},
+                                              {6131, 6135}, {6136, 6140}, {6143, 6146}, {6148, 6150}};
+        return std::ranges::any_of(
+            groups, [&](auto group) { return group.first <= std::min(a, b) && std::max(a, b) <= group.second; });
+    };
+    const auto options = [&] {
+        std::map<int, MenuItem> items = Commands(menu(plugin));
+        std::erase_if(items, [](const auto& item) {
+            const Command command{item.first};
+            return command < Command::Lighting || command > Command::Cms || command == Command::LightingControl;
+        });
+        return items;
+    };
+
+    const std::map<int, MenuItem> all = options();
+    ASSERT_EQ(all.size(), 64u);
+    std::map<int, MenuItem> before = all;
+    for (const auto& [chosen, item] : all) {
+        plugin.command(chosen);
+        const std::map<int, MenuItem> after = options();
+        for (const auto& [id, other] : after) {
+            bool expected = sameChoice(id, chosen) ? id == chosen : before[id].checked != (id == chosen);
+            if (Command{chosen} == Command::Culling && Command{id} == Command::SphereCulling) expected = true;
+            EXPECT_EQ(other.checked, expected) << other.text << " after " << item.text;
+        }
+        before = after;
+    }
+}
+
+TEST_F(ContextMenu, OptionsShowAtOnce) {
+    Plugin& plugin = show(Cube());
+    EXPECT_GT(plugin.picture().center().red, 200);
+    choose(plugin, {"Lights", "Head Light"});
+    EXPECT_LT(plugin.picture().center().red, 100);
+    choose(plugin, {"Options", "Polygon Mode", "Point"});
+    EXPECT_EQ(plugin.picture().center(), kWhite);
+}
+
+TEST_F(ContextMenu, OutlivesItsInstance) {
+    static std::function<void()> whileUp;
+    Plugin& plugin = show(Cube());
+    plugin.command(Command::FullScreenMono);
+    plugin.settle();
+    whileUp = [&] { destroy(plugin); };
+    const HHOOK hook = SetWindowsHookExA(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wParam, LPARAM lParam) WINAPI {
+            if (reinterpret_cast<CWPSTRUCT*>(lParam)->message == WM_EXITMENULOOP && whileUp)
+                std::exchange(whileUp, {})();
+            return CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, GetCurrentThreadId());
+    const HWND view = plugin.view();
+    SendMessageA(view, WM_CONTEXTMENU, 0, MAKELPARAM(5, 5));
+    UnhookWindowsHookEx(hook);
+    EXPECT_FALSE(IsWindow(view));
+    EXPECT_GT(show(Cube()).picture().center().red, 200);
+}
+
+}  // namespace
+}  // namespace korvala::test
