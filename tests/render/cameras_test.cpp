@@ -1,5 +1,6 @@
 #include "render/cameras.h"
 
+#include "instance/commands.h"
 #include "scene_writer/scene_writer.h"
 #include "support/input.h"
 #include "support/plugin_test.h"

@@ -1,4 +1,5 @@
 #include "instance/commands.h"
+#include "instance/instance.h"
 #include "scene_writer/scene_writer.h"
 #include "support/input.h"
 #include "support/plugin_test.h"

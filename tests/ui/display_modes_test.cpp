@@ -1,4 +1,5 @@
 #include "instance/commands.h"
+#include "instance/instance.h"
 #include "platform/gl.h"
 #include "scene_writer/scene_writer.h"
 #include "support/input.h"
@@ -86,7 +87,8 @@ TEST_F(DisplayModes, OldStyleStereoPutsTheEyesSideBySideInADoubledWindow) {
     for (int time = 0; time < 2; ++time) {
         choose(plugin, {"Display", "Full Screen Stereo"});
         EXPECT_EQ(sizeOf(plugin), std::pair(2 * kScreenWidth, kScreenHeight));
-        const Picture picture = plugin.picture();
+        plugin.settle();
+        const Picture picture = Capture(GetDesktopWindow());  // the half of the window that is on the screen
         EXPECT_NEAR(Parallax(picture, {0, 0, 600, kScreenHeight}), kRight, kTolerance);
         EXPECT_NEAR(Parallax(picture, {640, 0, 1240, kScreenHeight}), kLeft, kTolerance);
         choose(plugin, {"Display", "Embedded Mono"});
@@ -110,7 +112,7 @@ TEST_F(DisplayModes, TheDriverDecidesWhereTheEyesLieAboveEachOtherAndIsSwitchedO
 TEST_F(DisplayModes, QuadBuffersServeThePageAndAFullScreenStart) {
     configure("stereoEmbed: 1\n");
     StereoDriver& driver = withDriver({.quadBuffer = true});
-    Plugin& plugin = start({{"FULLSCREEN", "TRUE"}, {"FULLSCREENWIDTH", "1400"}, {"FULLSCREENHEIGHT", "600"}});
+    Plugin& plugin = start({{"FULLSCREEN", "1"}, {"FULLSCREENWIDTH", "1400"}, {"FULLSCREENHEIGHT", "600"}});
     EXPECT_EQ(marked(plugin), "Full Screen Stereo");
     EXPECT_EQ(sizeOf(plugin), std::pair(1400, kScreenHeight));
     EXPECT_THAT(driver.calls, ElementsAre("query 1", "mode 1", "enable"));

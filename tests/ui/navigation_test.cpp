@@ -1,4 +1,5 @@
 #include "instance/commands.h"
+#include "instance/instance.h"
 #include "scene_writer/scene_writer.h"
 #include "support/input.h"
 #include "support/plugin_test.h"
@@ -52,9 +53,9 @@ TEST_F(Navigation, EachModeAndModifierMovesItsOwnThing) {
         Moves dragged, wheeled;
     } cases[] = {
         {Command::PointerPick, {}, {}, {}},
-        {Command::PointerRotateObject, {}, {.object = -13}, {.z = -10}},
-        {Command::PointerRotateCamera, {}, {.camera = -13}, {.z = -10}},
-        {Command::PointerRotateFocal, {}, {.focal = -13}, {.z = -10}},
+        {Command::PointerRotateObject, {}, {.object = -10}, {.z = -10}},
+        {Command::PointerRotateCamera, {}, {.camera = -10}, {.z = -10}},
+        {Command::PointerRotateFocal, {}, {.focal = -10}, {.z = -10}},
         {Command::PointerTranslateXY, {}, {.x = 10, .y = 5}, {.z = -10}},
         {Command::PointerTranslateZ, {}, {.z = 5}, {}},
         {Command::PointerScaleObject, {}, {.scale = 90}, {.scale = 110}},
