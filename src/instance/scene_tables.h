@@ -66,8 +66,9 @@ struct TextureRecord {
     StreamBuffer fileData;  // the image file, until it is decoded
     uint32_t length = 0;    // the size of that file
     Image image;
-    bool loaded = false;  // the GL object holds the image
-    unsigned glName = 0;  // a texture object, or a display list where there are none; both windows share it
+    bool awaited = false;  // the browser has been asked for the file, and has neither brought it nor given up
+    bool loaded = false;   // the GL object holds the image
+    unsigned glName = 0;   // a texture object, or a display list where there are none; both windows share it
 };
 
 struct TimeSensorEntry {

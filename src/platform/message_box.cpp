@@ -13,4 +13,8 @@ void ErrorBox(std::string_view text, const BoxStyle& style) {
                 MB_OK | kIcons[static_cast<int>(style.icon)]);
 }
 
+WindowHandle FocusWindow() {
+    return GetFocus();
+}
+
 }  // namespace korvala

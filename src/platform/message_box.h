@@ -20,4 +20,7 @@ struct BoxStyle {
 
 void ErrorBox(std::string_view text, const BoxStyle& style = {});
 
+// The window of this thread that has the keyboard focus, if any.
+WindowHandle FocusWindow();
+
 }  // namespace korvala

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "image/image_reader.h"
 #include "instance/text.h"
 #include "instance/window_services.h"
 #include "platform/clock.h"
@@ -86,11 +87,21 @@ void PaintProgress(PluginInstance* inst) {
     StartPaintTimer(inst->pWndProp, inst->streams[0].resume != 0 ? kProgressivePaintDelay : 1);
 }
 
+// Bytes that are no image give an image without pixels, and no message.
+ImageResult ReadImage(const PluginInstance* inst, const StreamBuffer& file) {
+    const ImageReader reader = FindImageReader(file.bytes());
+    return reader ? reader({file.bytes(), inst->cms != 0}) : ImageResult{};
+}
+
+// The messages come last, here and for a texture: anything may happen to the instance while a box is up.
 void FinishDocument(PluginInstance* inst) {
     inst->loading = false;
+    ImageResult result = ReadImage(inst, inst->streams[0]);
+    inst->stillImage = std::move(result.image);
     // The last paint need not wait out a progressive delay.
     StopPaintTimer(inst);
     StartPaintTimer(inst->pWndProp, 1);
+    ShowImageMessages(inst, result.messages);
 }
 
 void FinishDescription(PluginInstance* inst, StreamBuffer& text) {
@@ -113,10 +124,23 @@ void FinishSequenceFrame(PluginInstance* inst, StreamBuffer& sequence) {
     StartSequenceTimer(inst, delay);
 }
 
+// One paint serves all textures, when the last has come or failed.
+void EndWaitForTexture(PluginInstance* inst, TextureRecord& texture) {
+    texture.awaited = false;
+    if (AllTexturesArrived(inst)) RequestRedraw(inst);
+}
+
 void FinishTexture(PluginInstance* inst, TextureRecord& texture) {
     texture.length = texture.fileData.length;
+    ImageResult result = ReadImage(inst, texture.fileData);
     ReleaseBuffer(inst, texture.fileData);
-    if (AllTexturesArrived(inst)) RequestRedraw(inst);
+    texture.image = std::move(result.image);
+    texture.loaded = false;
+    // What has been drawn or compiled so far lacks this image.
+    inst->streams[0].resume = 0;
+    inst->displayListValid = false;
+    EndWaitForTexture(inst, texture);
+    ShowImageMessages(inst, result.messages);
 }
 
 }  // namespace
@@ -193,7 +217,12 @@ NPError NPP_DestroyStream(NPP npp, NPStream* stream, NPReason) {
 // We never ask for a stream as a file.
 void NPP_StreamAsFile(NPP, NPStream*, const char*) {}
 
-void NPP_URLNotify(NPP, const char* url, NPReason reason, void*) {
+void NPP_URLNotify(NPP npp, const char* url, NPReason reason, void* notifyData) {
+    if (PluginInstance* inst = InstanceOf(npp)) {
+        for (TextureRecord& texture : inst->textures) {
+            if (texture.awaited && texture.name.data() == notifyData) EndWaitForTexture(inst, texture);
+        }
+    }
     if (reason == NPRES_DONE) return;
     ErrorBox(Format("URL %s:\n%s", reason == NPRES_NETWORK_ERR ? "not found" : "stopped by user", url ? url : ""));
 }

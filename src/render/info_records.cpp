@@ -40,7 +40,9 @@ void ChooseTexture(WndProp* wp, std::string_view url) {
     TextureRecord* texture = AddTexture(wp, url);
     if (!texture || url == kVideoTextureName) return;
     NPN_Status(inst->npp, "Loading texture " + texture->name);
-    NPN_GetURLNotify(inst->npp, texture->name.c_str(), nullptr, texture->name.data());
+    texture->awaited = true;
+    const NPError error = NPN_GetURLNotify(inst->npp, texture->name.c_str(), nullptr, texture->name.data());
+    if (error != NPERR_NO_ERROR) texture->awaited = false;
 }
 
 void SetBackgroundColor(WndProp* wp, std::string_view value) {

@@ -5,6 +5,10 @@
 namespace korvala {
 namespace {
 
+// Whole coordinates are the centres of the window's pixels. An image whose edges ran exactly through them would be
+// placed a pixel further on by some drivers.
+constexpr double kOffCentre = 0.25;
+
 // What can be seen of the image along one axis.
 struct VisibleRun {
     double position = 0;       // in the window
@@ -38,7 +42,7 @@ void DrawStillImage(const WndProp* wp) {
     UseTightPixelRows();
     glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
     glPixelZoom(scale, scale);
-    glRasterPos2d(columns.position, rows.position);
+    glRasterPos2d(columns.position - kOffCentre, rows.position - kOffCentre);
     const size_t firstPixel = static_cast<size_t>(rows.first) * image.width + columns.first;
     glDrawPixels(columns.count, rows.count, PixelFormat(image), GL_UNSIGNED_BYTE,
                  &image.pixels[firstPixel * image.components]);

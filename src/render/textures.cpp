@@ -128,8 +128,7 @@ void DeleteTextures(PluginInstance* inst) {
 }
 
 bool AllTexturesArrived(const PluginInstance* inst) {
-    return std::all_of(inst->textures.begin(), inst->textures.begin() + inst->textureCount,
-                       [](const TextureRecord& t) { return t.image.pixels || t.name == kVideoTextureName; });
+    return std::ranges::none_of(inst->textures, &TextureRecord::awaited);
 }
 
 void UpdateIlluminationTextures(PluginInstance* inst) {

@@ -23,7 +23,7 @@ void BindTexture(WndProp* wp, unsigned glName);
 void UploadTextures(WndProp* wp);
 void DeleteTextures(PluginInstance* inst);
 
-// Whether every texture that was asked of the browser has been decoded.
+// Whether every texture that was asked of the browser has come or failed.
 bool AllTexturesArrived(const PluginInstance* inst);
 
 // Brings the lookup textures of illuminated lines into line with the lights.

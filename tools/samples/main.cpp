@@ -13,6 +13,8 @@ constexpr Sample (*kSamples[])() = {
     OrrerySample,
     PendulumsSample,
     LetteringSample,
+    StillImageSample,
+    TexturedSample,
 };
 
 void WriteSamples(const std::filesystem::path& folder) {

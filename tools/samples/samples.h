@@ -18,5 +18,7 @@ Sample MoleculeSample();
 Sample OrrerySample();
 Sample PendulumsSample();
 Sample LetteringSample();
+Sample StillImageSample();
+Sample TexturedSample();
 
 }  // namespace korvala

@@ -1,0 +1,194 @@
+// Wine's TranslateBitmapBits ignores strides, leaves the fourth byte of a pixel alone and misreads CMYK. So it only
+// ever gets one row of RGB words, and everything else goes through TranslateColors; Windows is content with both.
+
+#include "image/colour_management.h"
+
+#include <windows.h>
+
+// This header needs <windows.h> before it.
+#include <icm.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "instance/settings.h"
+
+namespace korvala {
+namespace {
+
+constexpr char kDefaultRgbProfile[] = "sRGB Color Space Profile.icm";
+constexpr char kDefaultCmykProfile[] = "eucmyk06.icm";
+constexpr size_t kMaxCmsInfo = 127;
+constexpr size_t kTextSize = 4096;
+constexpr size_t kLevels = kFullLevel + 1;
+constexpr uint32_t kWideStep = 0x101;  // from one level of 8 bits to the next, in 16 bits
+
+// The four letters by which a profile names a tag or a colour space.
+constexpr DWORD Signature(std::string_view letters) {
+    return letters[0] << 24 | letters[1] << 16 | letters[2] << 8 | letters[3];
+}
+
+struct CloseProfile {
+    void operator()(HPROFILE profile) const { CloseColorProfile(profile); }
+};
+
+using Profile = std::unique_ptr<void, CloseProfile>;
+using Transform = std::shared_ptr<void>;
+
+Profile OpenProfile(DWORD type, const void* data, size_t size, DWORD sharing) {
+    PROFILE source{type, const_cast<void*>(data), static_cast<DWORD>(size)};
+    return Profile(OpenColorProfileA(&source, PROFILE_READ, sharing, OPEN_EXISTING));
+}
+
+Profile OpenProfileFile(const std::string& name) {
+    return OpenProfile(PROFILE_FILENAME, name.c_str(), name.size(), FILE_SHARE_READ);
+}
+
+// Sets cmsInfo to the introduction and the profile's own description, if it has one.
+void Describe(const Profile& profile, const std::string& introduction, Image& image) {
+    constexpr DWORD kTextOffset = 12;  // after the element's type, a reserved word and the length
+    char text[kTextSize] = {};
+    DWORD size = sizeof text - 1;
+    BOOL shared;
+    if (GetColorProfileElement(profile.get(), Signature("desc"), kTextOffset, &size, text, &shared)) {
+        image.cmsInfo = (introduction + ": " + text).substr(0, kMaxCmsInfo);
+    }
+}
+
+std::string ColourDirectory() {
+    char path[kTextSize];
+    DWORD size = sizeof path;
+    return GetColorDirectoryA(nullptr, path, &size) ? path : "<unknown>";
+}
+
+Profile OpenSourceProfile(bool cmyk, std::span<const uint8_t> embedded, ImageResult& result) {
+    if (embedded.empty()) {
+        result.image.cmsInfo = "no ICC profile embedded";
+    } else if (Profile profile = OpenProfile(PROFILE_MEMBUFFER, embedded.data(), embedded.size(), 0)) {
+        Describe(profile, Format("embedded %sprofile", cmyk ? "CMYK " : ""), result.image);
+        return profile;
+    }
+
+    const char* name = cmyk ? kDefaultCmykProfile : kDefaultRgbProfile;
+    const char* space = cmyk ? "CMYK" : "RGB";
+    Profile profile = OpenProfileFile(name);
+    if (profile) {
+        Describe(profile, Format("Default %s profile \"%s\"", space, name), result.image);
+    } else {
+        result.messages.boxes.push_back(
+            {Format("No ICC profile embedded in this %s image.\nCan't open default source profile %s\n"
+                    "Please install it in your color profile path\n%s",
+                    space, name, ColourDirectory().c_str())});
+    }
+    return profile;
+}
+
+bool Describes(const Profile& profile, std::string_view colourSpace) {
+    PROFILEHEADER header;
+    return GetColorProfileHeader(profile.get(), &header) && header.phDataColorSpace == Signature(colourSpace);
+}
+
+// Not every system notices that a profile is for other colours than it is given, and the result would be noise.
+Transform CreateTransform(const Profile& source, std::string_view sourceSpace, const Profile& monitor) {
+    HPROFILE profiles[] = {source.get(), monitor.get()};
+    DWORD intent = INTENT_PERCEPTUAL;
+    const bool fitting = Describes(source, sourceSpace) && Describes(monitor, "RGB ");
+    HTRANSFORM transform =
+        fitting ? CreateMultiProfileTransform(profiles, std::size(profiles), &intent, 1, BEST_MODE, INDEX_DONT_CARE)
+                : nullptr;
+    if (transform) return Transform(transform, DeleteColorTransform);
+    std::fprintf(stderr, "TIFF-CMS: Can't create CMS transformation: error %d\n",
+                 static_cast<int>(fitting ? GetLastError() : ERROR_INVALID_PROFILE));
+    return nullptr;
+}
+
+bool Applied(BOOL success) {
+    if (!success) {
+        std::fprintf(stderr, "TIFF-CMS: Can't apply CMS transformation (error %d).\n",
+                     static_cast<int>(GetLastError()));
+    }
+    return success;
+}
+
+WORD Widen(size_t level) {
+    return static_cast<WORD>(level * kWideStep);
+}
+
+// Fills the colours with what the transform makes of colourAt(0), colourAt(1) and so on.
+template <typename ColourAt>
+bool TranslateEach(const Transform& transform, COLORTYPE type, std::span<uint32_t> colours, ColourAt colourAt) {
+    const auto narrow = [](WORD level) { return (level + kWideStep / 2) / kWideStep; };
+    constexpr size_t kBatch = 256;
+    std::array<COLOR, kBatch> in{}, out{};
+    for (size_t first = 0; first < colours.size(); first += kBatch) {
+        const size_t count = std::min(kBatch, colours.size() - first);
+        for (size_t i = 0; i < count; ++i) in[i] = colourAt(first + i);
+        if (!Applied(
+                TranslateColors(transform.get(), in.data(), static_cast<DWORD>(count), type, out.data(), COLOR_RGB))) {
+            return false;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            colours[first + i] = PackRgba(narrow(out[i].rgb.red), narrow(out[i].rgb.green), narrow(out[i].rgb.blue));
+        }
+    }
+    return true;
+}
+
+ColourTransform FromRgba(Transform transform) {
+    return [transform](const uint32_t* row, std::span<uint32_t> colours) {
+        const auto width = static_cast<DWORD>(colours.size()), stride = static_cast<DWORD>(colours.size_bytes());
+        if (!Applied(TranslateBitmapBits(transform.get(), const_cast<uint32_t*>(row), BM_xBGRQUADS, width, 1, stride,
+                                         colours.data(), BM_xBGRQUADS, stride, nullptr, 0))) {
+            return false;
+        }
+        for (size_t x = 0; x < width; ++x) colours[x] = (colours[x] & ~kAlphaMask) | (row[x] & kAlphaMask);
+        return true;
+    };
+}
+
+ColourTransform FromCmyk(Transform transform) {
+    return [transform](const uint32_t* row, std::span<uint32_t> colours) {
+        return TranslateEach(transform, COLOR_CMYK, colours, [row](size_t x) {
+            const auto inks = std::bit_cast<Inks>(row[x]);
+            return COLOR{.cmyk = {Widen(inks.cyan), Widen(inks.magenta), Widen(inks.yellow), Widen(inks.black)}};
+        });
+    };
+}
+
+// There are so few greys that each is translated once. For an RGB profile they are colours with three equal parts.
+ColourTransform FromGrey(const Transform& transform, bool greyProfile) {
+    std::array<uint32_t, kLevels> table;
+    const auto greyAt = [greyProfile](size_t level) {
+        const WORD wide = Widen(level);
+        return greyProfile ? COLOR{.gray = {wide}} : COLOR{.rgb = {wide, wide, wide}};
+    };
+    if (!TranslateEach(transform, greyProfile ? COLOR_GRAY : COLOR_RGB, table, greyAt)) return nullptr;
+    return [table](const uint32_t* row, std::span<uint32_t> colours) {
+        const auto* levels = reinterpret_cast<const uint8_t*>(row);
+        std::transform(levels, levels + colours.size(), colours.data(), [&](uint8_t level) { return table[level]; });
+        return true;
+    };
+}
+
+}  // namespace
+
+ColourTransform OpenColourTransform(RasterKind kind, std::span<const uint8_t> embeddedProfile, ImageResult& result) {
+    const bool cmyk = kind == RasterKind::Cmyk;
+    const Profile source = OpenSourceProfile(cmyk, embeddedProfile, result);
+    if (!source) return nullptr;
+    const Profile monitor = OpenProfileFile(settings.monitorProfile);
+    if (!monitor) {
+        result.messages.boxes.push_back({"Can't open default destination profile " + settings.monitorProfile});
+        return nullptr;
+    }
+
+    const bool greyProfile = kind == RasterKind::Grey && Describes(source, "GRAY");
+    const Transform transform = CreateTransform(source, cmyk ? "CMYK" : greyProfile ? "GRAY" : "RGB ", monitor);
+    if (!transform) return nullptr;
+    if (kind == RasterKind::Grey) return FromGrey(transform, greyProfile);
+    return cmyk ? FromCmyk(transform) : FromRgba(transform);
+}
+
+}  // namespace korvala

@@ -1,0 +1,58 @@
+#include "image/image_reader.h"
+
+#include "instance/instance.h"
+#include "instance/pixels.h"
+#include "platform/browser.h"
+
+namespace korvala {
+namespace {
+
+struct Signature {
+    std::string_view firstBytes;
+    ImageReader reader;
+};
+
+constexpr Signature kSignatures[] = {
+    {"\xFF\xD8", ReadJPEGImage}, {"\x89PNG", ReadPNGImage},  {"II", ReadTIFFImage},
+    {"MM", ReadTIFFImage},       {"\x01\xDA", ReadSGIImage},
+};
+
+}  // namespace
+
+ImageReader FindImageReader(std::span<const uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (const Signature& signature : kSignatures) {
+        if (text.starts_with(signature.firstBytes)) return signature.reader;
+    }
+    return nullptr;
+}
+
+void ShowImageMessages(PluginInstance* inst, const ImageMessages& messages) {
+    for (const std::string& status : messages.statuses) NPN_Status(inst->npp, status);
+    for (const PendingBox& box : messages.boxes) {
+        if (!IsDestroyed(inst)) ShowBox(box);
+    }
+}
+
+void ShowBox(const PendingBox& box) {
+    ErrorBox(box.text,
+             {.icon = box.icon, .caption = box.caption.c_str(), .owner = box.ownedByFocus ? FocusWindow() : nullptr});
+}
+
+bool AllocImage(Image& image, uint32_t width, uint32_t height, int components) {
+    const uint64_t pixels = uint64_t{width} * height;
+    if (pixels == 0 || pixels > kMaxImagePixels) return false;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.components = components;
+    return ResizePixels(image.pixels, image.width, image.height, components);
+}
+
+void ImageStatus(ImageResult& result, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    result.messages.statuses.push_back(FormatList(format, arguments));
+    va_end(arguments);
+}
+
+}  // namespace korvala

@@ -1,0 +1,152 @@
+// SGI image files: a header of 512 bytes, then every channel's rows from the bottom up, either verbatim or run-length
+// encoded. Encoded rows are found through a table of their offsets, which a table of their lengths follows. All
+// numbers are big-endian.
+
+#include <algorithm>
+
+#include "image/image_reader.h"
+#include "instance/numbers.h"
+
+namespace korvala {
+namespace {
+
+constexpr size_t kHeaderSize = 512;
+constexpr size_t kTableEntrySize = 4;
+constexpr uint32_t kUnwrittenRowLength = 0xFFFF;                 // in the low half of a length
+constexpr uint8_t kPacketCount = 0x7F, kPacketIsLiteral = 0x80;  // bits of a packet's first value
+
+enum Storage { kVerbatim, kRunLength };
+enum Dimension { kOneRow = 1, kOneChannel, kSeveralChannels };
+
+// What is wrong with a file, as its box says it; null when nothing is.
+using Fault = const char*;
+constexpr Fault kCutShort = "getrow: unexpected end of file\n";
+constexpr Fault kNoRows = "img_pos: row number out of range\n";
+
+struct SgiImage {
+    std::span<const uint8_t> file;
+    uint8_t storage, bytesPerValue;
+    uint16_t dimension, xsize, ysize, zsize;
+};
+
+SgiImage ReadHeader(std::span<const uint8_t> file) {
+    return {.file = file,
+            .storage = file[2],
+            .bytesPerValue = file[3],
+            .dimension = BigEndian16(&file[4]),
+            .xsize = BigEndian16(&file[6]),
+            .ysize = BigEndian16(&file[8]),
+            .zsize = BigEndian16(&file[10])};
+}
+
+Fault CheckHeader(const SgiImage& sgi) {
+    if (sgi.xsize == 0 || sgi.ysize == 0 || sgi.zsize == 0) return kNoRows;
+    if (sgi.storage != kVerbatim && sgi.storage != kRunLength) return "img_pos: weird image type\n";
+    if (sgi.dimension < kOneRow || sgi.dimension > kSeveralChannels) return "img_pos: weird dim\n";
+    if (sgi.bytesPerValue != 1 && sgi.bytesPerValue != 2) return "getrow: weird bpp\n";
+    return nullptr;
+}
+
+// The bounded cursor over a file's values. Of a value of two bytes only the low one counts.
+class ValueReader {
+public:
+    ValueReader(const SgiImage& sgi, uint64_t offset)
+        : rest_(sgi.file.subspan(std::min<uint64_t>(offset, sgi.file.size()))), size_(sgi.bytesPerValue) {}
+
+    bool has(size_t count) const { return count * size_ <= rest_.size(); }
+    uint8_t next() {
+        const uint8_t value = rest_[size_ - 1];
+        rest_ = rest_.subspan(size_);
+        return value;
+    }
+
+private:
+    std::span<const uint8_t> rest_;
+    size_t size_;
+};
+
+// One channel of a row of interleaved pixels.
+struct ChannelWriter {
+    uint8_t* first;
+    size_t step;
+    size_t written = 0;
+
+    void put(uint8_t value) { first[step * written++] = value; }
+};
+
+// A row may end early, and need not be ended once it is full.
+Fault rle_expand(ValueReader in, ChannelWriter out, size_t width) {
+    while (out.written < width) {
+        if (!in.has(1)) return kCutShort;
+        const uint8_t packet = in.next();
+        const size_t count = packet & kPacketCount;
+        if (count == 0) break;
+        if (count > width - out.written) return "rle_expand: row too long\n";
+
+        const bool literal = packet & kPacketIsLiteral;
+        if (!in.has(literal ? count : 1)) return kCutShort;
+        const uint8_t repeated = literal ? 0 : in.next();
+        for (size_t i = 0; i < count; ++i) out.put(literal ? in.next() : repeated);
+    }
+    while (out.written < width) out.put(0);
+    return nullptr;
+}
+
+Fault mem_getrow(const SgiImage& sgi, ChannelWriter out, uint32_t y, uint32_t z) {
+    const uint64_t index =
+        (sgi.dimension >= kOneChannel ? y : 0) + (sgi.dimension == kSeveralChannels ? z * sgi.ysize : 0);
+    if (sgi.storage == kVerbatim) {
+        ValueReader in(sgi, kHeaderSize + index * sgi.xsize * sgi.bytesPerValue);
+        if (!in.has(sgi.xsize)) return kCutShort;
+        while (out.written < sgi.xsize) out.put(in.next());
+        return nullptr;
+    }
+
+    const uint64_t startEntry = kHeaderSize + index * kTableEntrySize;
+    const uint64_t lengthEntry = startEntry + uint64_t{sgi.ysize} * sgi.zsize * kTableEntrySize;
+    if (lengthEntry + kTableEntrySize > sgi.file.size()) return kCutShort;
+    if ((BigEndian32(&sgi.file[lengthEntry]) & kUnwrittenRowLength) == kUnwrittenRowLength) {
+        return "getrow: missing row\n";
+    }
+    return rle_expand(ValueReader(sgi, BigEndian32(&sgi.file[startEntry])), out, sgi.xsize);
+}
+
+// Gives up at the first bad row. The rows below it are kept; without any there is no picture.
+Fault ReadRows(const SgiImage& sgi, Image& image) {
+    const size_t components = image.components;
+    for (uint32_t y = 0; y < sgi.ysize; ++y) {
+        for (uint32_t z = 0; z < components; ++z) {
+            const Fault fault = mem_getrow(sgi, {ImageRow(image, y) + z, components}, y, z);
+            if (!fault) continue;
+            if (y == 0) {
+                image.pixels.reset();
+            } else {
+                std::fill(ImageRow(image, y), ImageRow(image, sgi.ysize), 0);
+            }
+            return fault;
+        }
+    }
+    return nullptr;
+}
+
+Fault Decode(std::span<const uint8_t> file, ImageResult& result) {
+    if (file.size() < kHeaderSize) return kCutShort;
+    const SgiImage sgi = ReadHeader(file);
+    const int components = sgi.zsize < 3 ? 1 : std::min<int>(sgi.zsize, 4);
+    const char* kind = components == 1 ? "Grayscale" : components == 3 ? "RGB" : "RGBA";
+    result.image.info = Format("%dx%d %s SGI", sgi.xsize, sgi.ysize, kind);
+    ImageStatus(result, "%s", result.image.info.c_str());
+
+    if (const Fault fault = CheckHeader(sgi)) return fault;
+    return AllocImage(result.image, sgi.xsize, sgi.ysize, components) ? ReadRows(sgi, result.image) : nullptr;
+}
+
+}  // namespace
+
+ImageResult ReadSGIImage(const ImageFile& file) {
+    ImageResult result;
+    if (const Fault fault = Decode(file.bytes, result)) result.messages.boxes.push_back({fault, "Korvala: ReadImage"});
+    return result;
+}
+
+}  // namespace korvala

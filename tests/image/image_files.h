@@ -1,0 +1,33 @@
+// Image files for the readers' tests, and what an outside program makes of them.
+#pragma once
+
+#include <map>
+
+#include "image/image_reader.h"
+#include "support/files.h"
+
+namespace korvala::test {
+
+// The start of a command line that makes a colourful picture of 37 x 35: no whole number of bytes, tiles or blocks.
+inline const std::string kPhoto = "convert rose: -resize '37x35!' -depth 8 -strip ";
+// The same, with every degree of transparency.
+inline const std::string kSeeThroughPhoto = kPhoto + "-alpha set -channel A -fx 'i/w' +channel ";
+
+// Runs a command that writes the file "image", and returns that file.
+Bytes Made(const std::string& command);
+
+ImageResult Read(const Bytes& file, bool cms = false);
+
+Bytes PixelsOf(const Image& image);
+
+// The largest difference between the image and what ImageMagick decodes from the file, to which the options apply.
+int DistanceFromOutside(const Image& image, const std::string& file, const std::string& options = "");
+
+// An uncompressed TIFF file with exactly these tags, which need not agree with the data or with each other. Unless
+// they say otherwise the data is one strip of 8-bit samples.
+using TiffTags = std::map<uint16_t, std::vector<uint32_t>>;
+Bytes HandMadeTiff(uint32_t width, uint32_t height, uint32_t photometric, uint32_t samples, const Bytes& data,
+                   TiffTags tags = {});
+inline constexpr uint32_t kHandMadeTiffData = 8;  // where the data lies in that file
+
+}  // namespace korvala::test

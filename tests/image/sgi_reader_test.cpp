@@ -1,0 +1,60 @@
+// The SGI files that ImageMagick does not write.
+
+#include <gmock/gmock.h>
+
+#include "image/image_files.h"
+
+namespace korvala::test {
+namespace {
+
+constexpr uint8_t kVerbatim = 0, kEncoded = 1;
+
+Bytes Sgi(uint8_t storage, uint8_t valueSize, uint8_t dimension, uint8_t x, uint8_t y, uint8_t z, const Bytes& data) {
+    Bytes file = {0x01, 0xDA, storage, valueSize, 0, dimension, 0, x, 0, y, 0, z};
+    file.resize(512);
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+// A grey image of 3 x 2, whose second row is the first again unless it starts elsewhere. The rows begin at 512 + 16.
+Bytes TwoEncodedRows(uint8_t valueSize, const Bytes& rows, uint8_t secondStart = 16) {
+    Bytes data = {0, 0, 2, 16, 0, 0, 2, secondStart, 0, 0, 0, 9, 0, 0, 0, 9};
+    data.insert(data.end(), rows.begin(), rows.end());
+    return Sgi(kEncoded, valueSize, 2, 3, 2, 1, data);
+}
+
+TEST(SgiReader, ReadsWhatItCanAndSaysOnceWhatItCannot) {
+    const struct {
+        const char* name;
+        Bytes file, pixels;
+        std::string box = "";
+    } cases[] = {
+        {"two channels are grey", Sgi(kVerbatim, 1, 3, 2, 1, 2, {1, 2, 3, 4}), {1, 2}},
+        {"a fifth is left out", Sgi(kVerbatim, 1, 3, 1, 1, 5, {1, 2, 3, 4, 5}), {1, 2, 3, 4}},
+        {"one channel serves all", Sgi(kVerbatim, 1, 2, 1, 2, 3, {7, 8}), {7, 7, 7, 8, 8, 8}},
+        {"one row serves all", Sgi(kVerbatim, 1, 1, 2, 2, 1, {7, 8}), {7, 8, 7, 8}},
+        {"wide values", Sgi(kVerbatim, 2, 2, 1, 1, 1, {0x01, 0x23}), {0x23}},
+        {"a shared wide row", TwoEncodedRows(2, {0, 0x81, 1, 5, 0, 2, 1, 6, 0, 0}), {5, 6, 6, 5, 6, 6}},
+        {"a row that ends early", TwoEncodedRows(1, {2, 7, 0}), {7, 7, 0, 7, 7, 0}},
+        {"a run too long", TwoEncodedRows(1, {3, 7, 0, 4, 8, 0}, 19), {7, 7, 7, 0, 0, 0}, "rle_expand: row too long\n"},
+        {"a row elsewhere", TwoEncodedRows(1, {3, 7, 0}, 99), {7, 7, 7, 0, 0, 0}, "getrow: unexpected end of file\n"},
+        {"cut short", Sgi(kVerbatim, 1, 2, 2, 3, 1, {1, 2, 3}), {1, 2, 0, 0, 0, 0}, "getrow: unexpected end of file\n"},
+        {"no tables", Sgi(kEncoded, 1, 3, 99, 99, 3, {0, 0}), {}, "getrow: unexpected end of file\n"},
+        {"no header", {0x01, 0xDA}, {}, "getrow: unexpected end of file\n"},
+        {"no channels", Sgi(kVerbatim, 1, 3, 1, 1, 0, {1}), {}, "img_pos: row number out of range\n"},
+        {"storage", Sgi(2, 1, 2, 1, 2, 1, {1, 2}), {}, "img_pos: weird image type\n"},
+        {"dimension", Sgi(kVerbatim, 1, 4, 1, 2, 1, {1, 2}), {}, "img_pos: weird dim\n"},
+        {"value size", Sgi(kVerbatim, 0, 2, 1, 2, 1, {1, 2}), {}, "getrow: weird bpp\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [image, messages] = Read(c.file);
+        EXPECT_EQ(PixelsOf(image), c.pixels);
+        std::string said;
+        for (const PendingBox& box : messages.boxes) said += box.text;
+        EXPECT_EQ(said, c.box);
+    }
+}
+
+}  // namespace
+}  // namespace korvala::test
