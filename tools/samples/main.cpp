@@ -9,12 +9,8 @@ namespace korvala {
 namespace {
 
 constexpr Sample (*kSamples[])() = {
-    MoleculeSample,
-    OrrerySample,
-    PendulumsSample,
-    LetteringSample,
-    StillImageSample,
-    TexturedSample,
+    MoleculeSample,  TerrainSample,   FlowSample,       OrrerySample,
+    PendulumsSample, LetteringSample, StillImageSample, TexturedSample,
 };
 
 void WriteSamples(const std::filesystem::path& folder) {

@@ -15,6 +15,8 @@ struct SampleFile {
 using Sample = std::vector<SampleFile>;
 
 Sample MoleculeSample();
+Sample TerrainSample();
+Sample FlowSample();
 Sample OrrerySample();
 Sample PendulumsSample();
 Sample LetteringSample();
