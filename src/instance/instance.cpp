@@ -31,6 +31,9 @@ void CopySettings(PluginInstance* inst) {
     inst->cms = settings.useCMS;
     inst->displayListMode = settings.useDisplayList;
     inst->socketBufferSize = settings.socketBufferSize;
+    inst->remoteState.ownPort = settings.remoteOwnPort;
+    inst->remoteState.destinationHost = settings.remoteDestinationHost[0];
+    inst->remoteState.destinationPort = settings.remoteDestinationPort[0];
     ParseColor(settings.backgroundColor, inst->backgroundColor);
 }
 

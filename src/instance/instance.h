@@ -10,6 +10,7 @@
 #include "instance/measurement.h"
 #include "instance/navigation_state.h"
 #include "instance/recorded_session.h"
+#include "instance/remote_state.h"
 #include "instance/scene_tables.h"
 #include "instance/stream_buffer.h"
 #include "instance/stream_client.h"
@@ -226,6 +227,7 @@ struct PluginInstance {
     std::string tiffFileName;  // the next paint is saved under this name or pattern; empty for none
 
     RecordedSession session;
+    RemoteState remoteState;
 
     // The log pane's dialog, and the lines that other threads have handed over for it.
     WindowHandle infosLogsDialog = nullptr;

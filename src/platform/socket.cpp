@@ -5,16 +5,20 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <memory>
 
 namespace korvala {
 namespace {
+
+constexpr WORD kWinsockVersion = MAKEWORD(2, 2);
+constexpr DWORD kNameLookUpMs = 2000;
 
 std::atomic<bool> winsockStarted = false;
 
 // Winsock counts its users, so of two threads that get here together the second gives its count back.
 void StartSockets() {
     WSADATA data;
-    if (winsockStarted || WSAStartup(MAKEWORD(2, 2), &data) != 0) return;
+    if (winsockStarted || WSAStartup(kWinsockVersion, &data) != 0) return;
     if (winsockStarted.exchange(true)) WSACleanup();
 }
 
@@ -74,6 +78,26 @@ int Select(fd_set* read, fd_set* write, fd_set* failed, uint32_t timeoutMs) {
     return select(0, read, write, failed, timeoutMs == kWaitForever ? nullptr : &timeout);
 }
 
+struct NameLookUp {
+    u_long address;  // in network byte order
+    std::shared_ptr<std::optional<std::string>> name;
+    HMODULE module = nullptr;
+};
+
+// May outlast the plug-in's shutdown, so it has its own holds on Winsock and on the module.
+DWORD WINAPI RunNameLookUp(void* argument) {
+    std::unique_ptr<NameLookUp> lookUp(static_cast<NameLookUp*>(argument));
+    if (WSADATA data; WSAStartup(kWinsockVersion, &data) == 0) {
+        const auto address = reinterpret_cast<const char*>(&lookUp->address);
+        if (const hostent* found = gethostbyaddr(address, sizeof lookUp->address, AF_INET))
+            *lookUp->name = found->h_name;
+        WSACleanup();
+    }
+    const HMODULE module = lookUp->module;
+    lookUp.reset();
+    FreeLibraryAndExitThread(module, 0);
+}
+
 }  // namespace
 
 void StopSockets() {
@@ -110,12 +134,23 @@ std::optional<Host> LookUpHost(const std::string& name) {
     return Host{found->h_name, ntohl(reinterpret_cast<const in_addr*>(found->h_addr_list[0])->s_addr)};
 }
 
-std::optional<std::string> LookUpHostName(uint32_t address) {
-    StartSockets();
-    const u_long networkOrder = htonl(address);
-    const hostent* found = gethostbyaddr(reinterpret_cast<const char*>(&networkOrder), sizeof networkOrder, AF_INET);
-    if (!found) return std::nullopt;
-    return found->h_name;
+// The name service cannot be interrupted, so it is asked on a thread that can be left behind.
+std::optional<std::string> LookUpHostName(uint32_t address, const Event* stop) {
+    const auto name = std::make_shared<std::optional<std::string>>();
+    auto lookUp = std::make_unique<NameLookUp>(NameLookUp{htonl(address), name});
+    const auto inThisModule = reinterpret_cast<const char*>(&winsockStarted);
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, inThisModule, &lookUp->module)) return std::nullopt;
+
+    const HANDLE thread = CreateThread(nullptr, 0, RunNameLookUp, lookUp.get(), 0, nullptr);
+    if (!thread) {
+        FreeLibrary(lookUp->module);
+        return std::nullopt;
+    }
+    lookUp.release();
+    const HANDLE ends[] = {thread, stop ? stop->handle() : nullptr};
+    const bool answered = WaitForMultipleObjects(stop ? 2 : 1, ends, FALSE, kNameLookUpMs) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    return answered ? *name : std::nullopt;
 }
 
 Socket& Socket::operator=(Socket&& other) noexcept {

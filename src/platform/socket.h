@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/thread.h"
+
 namespace korvala {
 
 // Gives Winsock back before the module is unloaded. Every socket has been closed.
@@ -22,6 +24,8 @@ std::string SocketErrorText();
 struct Endpoint {
     uint32_t address = 0;  // to a listener, 0 is every address of this machine
     uint16_t port = 0;
+
+    bool operator==(const Endpoint&) const = default;
 };
 
 struct Host {
@@ -32,9 +36,10 @@ struct Host {
 std::optional<uint32_t> ParseDottedAddress(const std::string& text);
 std::string DottedAddress(uint32_t address);
 
-// These two ask the name service, and take as long as it does.
+// Asks the name service, and takes as long as that does.
 std::optional<Host> LookUpHost(const std::string& name);
-std::optional<std::string> LookUpHostName(uint32_t address);
+// The name is only ever shown, so this gives up after two seconds, or as soon as `stop` is set.
+std::optional<std::string> LookUpHostName(uint32_t address, const Event* stop = nullptr);
 
 // Owns a socket of the system. One thread may receive while another sends, but none may use it while it is closed.
 class Socket {

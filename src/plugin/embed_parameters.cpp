@@ -176,6 +176,10 @@ void Sequence(I* inst, Value value) {
     if (in.skip(",")) sequence.fps = ToFloat(in.real().value_or(0));
 }
 
+void OwnPort(I* inst, Value value) {
+    if (value) inst->remoteState.ownPort = static_cast<uint16_t>(LeadingInteger(*value));
+}
+
 struct Parameter {
     std::string_view name;
     void (*apply)(I*, Value);
@@ -283,6 +287,9 @@ constexpr Parameter kParameters[] = {
     {"LOOPSTREAM", Switch<&I::loopStream>},
     {"STREAMINGCONTROL", StrictSwitch<&I::startStreamingControl>},
     {"SOCKETBUFFERSIZE", Integer<&I::socketBufferSize>},
+    {"OWNPORT", OwnPort},
+    {"CSCW", [](I* inst, Value) { inst->remoteState.startServer = true; }},
+    {"NOCSCW", [](I* inst, Value) { inst->remoteState.startServer = false; }},
 };
 
 }  // namespace

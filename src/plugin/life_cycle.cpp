@@ -4,6 +4,7 @@
 #include "instance/config_file.h"
 #include "instance/handover.h"
 #include "plugin/embed_parameters.h"
+#include "remote/connections.h"
 #include "stream/session.h"
 #include "ui/space_mouse.h"
 #include "ui/window.h"
@@ -48,6 +49,8 @@ NPError NPP_Destroy(NPP npp, NPSavedData**) {
     npp->pdata = nullptr;
 
     // Threads end first, and the instance lock is not held meanwhile: they may be waiting for it.
+    Remote_CloseClientSocket(inst);
+    Remote_StopServer(inst);
     EndStreaming(inst);
     DropHandedOverTasks(inst);
     CloseSpaceMouse(inst);

@@ -71,6 +71,11 @@ void SendStreamOptions(PluginInstance* inst) {
     ShowFailures(inst);
 }
 
+void SetComplexity(PluginInstance* inst, Flag reduce) {
+    inst->streamClient.reduceComplexity = reduce;
+    SendStreamOptions(inst);
+}
+
 void EndStreaming(PluginInstance* inst) {
     if (!IsStreamed(inst)) return;
     StreamClientState& client = inst->streamClient;

@@ -13,6 +13,8 @@ void StopStream(PluginInstance* inst);
 
 // Tells the servers the rates, the flags and the particle filter as they are now. Nothing without a session.
 void SendStreamOptions(PluginInstance* inst);
+// Stores the flag, and sends the options.
+void SetComplexity(PluginInstance* inst, Flag reduce);
 
 // Stops the session and frees the scenes, without any message.
 void EndStreaming(PluginInstance* inst);

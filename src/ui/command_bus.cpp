@@ -1,5 +1,7 @@
 #include "ui/command_bus.h"
 
+#include "remote/connections.h"
+#include "remote/senders.h"
 #include "render/animation.h"
 #include "render/frame.h"
 #include "render/sequence.h"
@@ -19,6 +21,7 @@ void Paint(const CommandCall& call) {
     WndProp* wp = call.wp;
     inst->paintTimerPending = false;
     const bool wasComplete = inst->sceneComplete;
+    SendChangedMovesRemote(inst);
     RecordMeasurement(inst, Measure::Update, 0);
 
     RenderFrame(wp);
@@ -44,6 +47,16 @@ void OnOption(const CommandCall& call) {
 
 void OnSpaceMouse(const CommandCall& call) {
     call.inst->spaceMouse ? CloseSpaceMouse(call.inst) : OpenSpaceMouse(call.inst);
+}
+
+void ToggleServer(const CommandCall& call) {
+    if (call.inst->remoteState.serverActive) return Remote_StopServer(call.inst);
+    Remote_OpenServerSocket(call.inst);
+}
+
+void ToggleClient(const CommandCall& call) {
+    if (call.inst->remoteState.connected) return Remote_CloseClientSocket(call.inst);
+    Remote_OpenClientSocket(call.inst);
 }
 
 // One handler for an id, or for a range of them.
@@ -93,6 +106,8 @@ constexpr Route kRoutes[] = {
     {Command::PauseStream, PauseStreamCommand},
     {Command::StopStream, StopStreamCommand},
     {Command::ToggleStream, ToggleStreamCommand},
+    {Command::ToggleServer, ToggleServer},
+    {Command::ToggleClient, ToggleClient},
     {Command::FrameCountChanged, FrameCountChangedCommand},
     {Command::FrameComplete, FrameCompleteCommand},
     {Command::StreamEnded, StreamEndedCommand},

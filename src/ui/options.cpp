@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "instance/settings.h"
+#include "remote/shared_actions.h"
 #include "render/frame.h"
-#include "render/lights.h"
 #include "render/textures.h"
 
 namespace korvala {
@@ -152,7 +152,7 @@ void RunOptionCommand(PluginInstance* inst, Command command) {
     const Option* option = FindOption(command);
     if (!option) return;
     const int value = option->choice.value_or(Read(inst, option->field) == 0);
-    if (command <= Command::SpecularLight) return ChangeLight(inst, std::get<int Inst::*>(option->field), value);
+    if (command <= Command::SpecularLight) return ShareLight(inst, std::get<int Inst::*>(option->field), value);
 
     Write(inst, option->field, value);
     if (option->mode.field) inst->*option->mode.field = option->mode.value;

@@ -1,7 +1,8 @@
 #include "ui/stream_commands.h"
 
+#include "remote/senders.h"
+#include "remote/shared_actions.h"
 #include "stream/notifications.h"
-#include "stream/session.h"
 
 namespace korvala {
 namespace {
@@ -12,21 +13,22 @@ bool IsPlaying(const PluginInstance* inst) {
 
 void PlayFrom(PluginInstance* inst, float seconds) {
     inst->streamClient.startTime = seconds;
-    PlayStream(inst);
+    SharePlayStream(inst);
 }
 
 }  // namespace
 
 void PlayStreamCommand(const CommandCall& call) {
-    if (!IsPlaying(call.inst)) PlayFrom(call.inst, call.inst->streamClient.startTime);
+    if (IsPlaying(call.inst)) return PlayStreamRemote(call.inst);  // a peer may not be playing yet
+    PlayFrom(call.inst, call.inst->streamClient.startTime);
 }
 
 void PauseStreamCommand(const CommandCall& call) {
-    PauseStream(call.inst);
+    SharePauseStream(call.inst);
 }
 
 void StopStreamCommand(const CommandCall& call) {
-    StopStream(call.inst);
+    ShareStopStream(call.inst);
 }
 
 void ToggleStreamCommand(const CommandCall& call) {

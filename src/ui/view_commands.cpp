@@ -3,7 +3,7 @@
 #include "command/recording.h"
 #include "instance/window_services.h"
 #include "platform/browser.h"
-#include "render/cameras.h"
+#include "remote/shared_actions.h"
 #include "render/frame.h"
 #include "render/sequence.h"
 
@@ -20,10 +20,10 @@ struct Enumeration {
 };
 
 constexpr Enumeration kEnumerations[] = {
-    {Command::Home, "camera begin", ViewHome},
-    {Command::PreviousCamera, "camera previous", ViewPrevCam},
-    {Command::NextCamera, "camera next", ViewNextCam},
-    {Command::NextSubCamera, "camera next_sub", ViewNextSubCam},
+    {Command::Home, "camera begin", ShareViewHome},
+    {Command::PreviousCamera, "camera previous", SharePreviousCamera},
+    {Command::NextCamera, "camera next", ShareNextCamera},
+    {Command::NextSubCamera, "camera next_sub", ShareNextSubCamera},
     {Command::FirstFrame, "sequence begin", RestartSequence},
     {Command::PreviousFrame, "sequence previous", PrevSequenceFrame},
     {Command::NextFrame, "sequence next", NextSequenceFrame},
@@ -58,26 +58,25 @@ void OnEnumerate(const CommandCall& call) {
 void OnSelectCamera(const CommandCall& call) {
     const int camera = call.command - Command::FirstCamera + 1;
     const RecordedAction recorded(call.inst, "set", "camera %d", camera);
-    ViewCameraSub(call.inst, camera, call.parameter);
+    ShareCamera(call.inst, camera, call.parameter);
 }
 
 void OnReplayCameras(const CommandCall& call) {
     const bool on = !call.inst->playCameras;
     const RecordedAction recorded(call.inst, on ? "play" : "stop", "camera");
-    SetCameraPlayer(call.inst, on);
-    if (on) ViewNextSubCam(call.inst);
+    ShareCameraPlayer(call.inst, on);
 }
 
 void OnInterpolateCameras(const CommandCall& call) {
     const bool on = !call.inst->interpolate;
     const RecordedAction recorded(call.inst, "set", "camera $interpolate %d", on);
-    call.inst->interpolate = on;
+    ShareInterpolateCameras(call.inst, on);
 }
 
 void OnLoopCameras(const CommandCall& call) {
     const bool on = !call.inst->loopCameras;
     const RecordedAction recorded(call.inst, "set", "camera $loop %d", on);
-    call.inst->loopCameras = on;
+    ShareLoopCameras(call.inst, on);
 }
 
 void OnPlaySequence(const CommandCall& call) {

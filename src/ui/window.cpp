@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <utility>
+
+#include "instance/handover.h"
 #include "instance/settings.h"
 #include "instance/window_services.h"
 #include "platform/message_box.h"
+#include "remote/connections.h"
 #include "ui/artwork.h"
 #include "ui/magellan.h"
 #include "ui/window_proc.h"
@@ -38,6 +42,9 @@ void CreatePluginWindow(PluginInstance* inst) {
         inst->spaceMouseDriver = FindMagellanDriver() != nullptr;
         if (settings.useSpaceMouse && inst->spaceMouseDriver && !inst->spaceMouse)
             PostCommand(inst, Command::SpaceMouse);
+        if (std::exchange(inst->remoteState.startServer, false)) {
+            PostToWindowThread(inst, [inst] { Remote_OpenServerSocket(inst); });
+        }
         PostStartUpCommands(inst);
     }
     RepaintNow(wp->hwnd);

@@ -1,0 +1,206 @@
+#include <atomic>
+
+#include "instance/commands.h"
+#include "instance/scope_exit.h"
+#include "remote/fixture.h"
+
+namespace korvala::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+constexpr uint32_t kSendMilliseconds = 30'000;
+
+// Sends the same bytes over and over from a thread of its own, until it has done so that often or is cut off.
+class Flood {
+public:
+    Flood(RawPeer peer, Bytes bytes, int times) : peer_(std::move(peer)) {
+        EXPECT_TRUE(StartThread(thread_, [=, this] {
+            for (int round = 0; round < times; ++round) {
+                if (!SendAll(peer_.socket(), std::as_bytes(std::span(bytes)), kSendMilliseconds)) break;
+            }
+        }));
+    }
+    ~Flood() { JoinThread(thread_); }
+
+private:
+    RawPeer peer_;
+    Thread thread_;
+};
+
+// Moves the scene to x = 1, 2, ... count.
+Bytes Moves(int count) {
+    Bytes bytes;
+    for (int step = 1; step <= count; ++step) {
+        const Message move{.code = 4, .payload = Floats({static_cast<float>(step), 0, 0, 0}), .sequence = 0u + step};
+        for (const uint8_t byte : move.bytes()) bytes.push_back(byte);
+    }
+    return bytes;
+}
+
+using RemoteConnections = RemoteTest;
+
+TEST_F(RemoteConnections, ThePageDecidesWhetherAndWhereTheServerStarts) {
+    configure("remoteOwnPort: 19999\n");
+    Plugin& unasked = show(Bytes(), {{"NOCSCW"}, {"CSCW"}});
+    Plugin& portless = show(Bytes(), {{"CSCW"}, {"OWNPORT", "0"}});
+    Plugin& asked = show(Bytes(), {{"CSCW"}});
+    ASSERT_TRUE(WaitUntil([&] { return asked.state().remoteState.serverActive; }));
+    EXPECT_FALSE(unasked.state().remoteState.serverActive);
+    EXPECT_FALSE(portless.state().remoteState.serverActive);
+    EXPECT_THAT(statuses, Contains("Remote Server activated."));
+
+    const RawPeer peer = joinRaw(19999);
+    const RemoteState& remote = asked.state().remoteState;
+    EXPECT_EQ(remote.slotPort[0], LocalEndpoint(peer.socket()).port);
+    EXPECT_EQ(statuses.back(), "Remote Connection from host " + remote.slotHost[0] + " (127.0.0.1), port " +
+                                   std::to_string(remote.slotPort[0]));
+}
+
+TEST_F(RemoteConnections, APortInUseIsRefusedAndFreeStraightAfterAStop) {
+    Plugin& first = server();
+    RawPeer peer = joinRaw();
+    Plugin& second = show(Bytes(), {{"CSCW"}, {"OWNPORT", std::to_string(kPort)}});
+    EXPECT_EQ(prompts.takeBox().text, "Could not start Remote Server. Address already in use.");
+    EXPECT_FALSE(second.state().remoteState.serverActive);
+
+    first.command(Command::ToggleServer);
+    EXPECT_EQ(statuses.back(), "Remote Server stopped.");
+    second.command(Command::ToggleServer);
+    EXPECT_TRUE(peer.waitForClose());
+    peer = joinRaw();
+    EXPECT_EQ(ClientCount(first), 0);
+    EXPECT_EQ(ClientCount(second), 1);
+}
+
+TEST_F(RemoteConnections, FailedConnectsAreExplained) {
+    Plugin& plugin = embed();
+    connect(plugin, kPort, "nowhere.invalid");
+    EXPECT_EQ(prompts.takeBox().text, "Remote Server nowhere.invalid unknown.");
+    connect(plugin, 40000);
+    EXPECT_EQ(prompts.takeBox().text, "Remote Server 127.0.0.1 refused connection at port 40000.");
+    EXPECT_FALSE(plugin.state().remoteState.connected);
+}
+
+TEST_F(RemoteConnections, ASixthPeerIsTurnedAwayUntilASlotIsFree) {
+    Plugin& plugin = server();
+    std::vector<RawPeer> peers;
+    for (int slot = 0; slot < 5; ++slot) peers.push_back(joinRaw());
+    EXPECT_TRUE(RawPeer::ConnectTo(kPort).waitForClose());
+    EXPECT_EQ(ClientCount(plugin), 5);
+
+    peers[2].close();
+    ASSERT_TRUE(WaitUntil([&] { return ClientCount(plugin) == 4; }));
+    EXPECT_EQ(statuses.back(), "Remote Server Socket closed.");
+    peers[2] = joinRaw();
+    EXPECT_EQ(plugin.state().remoteState.slotPort[2], LocalEndpoint(peers[2].socket()).port);
+}
+
+TEST_F(RemoteConnections, ABreachOfTheProtocolCostsOnlyThatConnection) {
+    Plugin& plugin = server();
+    RawPeer bystander = joinRaw();
+    Bytes wrongVersion = Message{6}.bytes();
+    wrongVersion[0] = 2;
+    for (const Bytes& breach : {wrongVersion, Message{20, Bytes(1009)}.bytes()}) {
+        RawPeer peer = joinRaw();
+        peer.send(breach);
+        EXPECT_TRUE(peer.waitForClose());
+    }
+    sync(plugin, bystander);
+    EXPECT_EQ(ClientCount(plugin), 1);
+}
+
+TEST_F(RemoteConnections, ABurstIsRelayedInOrderAndCostsFewPaints) {
+    constexpr int kCount = 10'000;
+    Plugin& plugin = server();
+    RawPeer source = joinRaw();
+    RawPeer listener = joinRaw();
+    plugin.state().measurementCount = 0;
+
+    const Flood burst(std::move(source), Moves(kCount), 1);
+    for (int step = 1; step <= kCount; ++step) {
+        ASSERT_EQ(listener.next().payload, Floats({static_cast<float>(step), 0, 0, 0}));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return plugin.state().objectTranslation[0].offset.x == kCount; }));
+    EXPECT_LT(plugin.state().measurementCount, kCount / 10);
+}
+
+TEST_F(RemoteConnections, APeerThatStopsReadingIsClosedAndTheOthersLoseNothing) {
+    constexpr int kCount = 20'000;
+    const Message large{33, Bytes(1008, 7)};
+    Plugin& plugin = server();
+    const RawPeer stalled = joinRaw();
+    RawPeer source = joinRaw();
+    RawPeer listener = joinRaw();
+
+    const Flood flood(std::move(source), large.bytes(), kCount);
+    for (int index = 0; index < kCount; ++index) ASSERT_EQ(listener.next().payload, large.payload);
+    EXPECT_TRUE(WaitUntil([&] { return plugin.state().remoteState.slotPort[0] == 0; }));
+    EXPECT_EQ(ClientCount(plugin), 2);
+}
+
+TEST_F(RemoteConnections, EndUnderTraffic) {
+    const std::function<void(Plugin&)> endings[] = {
+        [](Plugin& plugin) {
+            plugin.command(Command::ToggleServer);
+            plugin.command(Command::ToggleClient);
+        },
+        [&](Plugin& plugin) { destroy(plugin); },
+        [&](Plugin&) { unload(); },
+    };
+    for (const auto& end : endings) {
+        Plugin& plugin = server();
+        const RawPeer stalled = joinRaw();
+        const Flood fromClient(joinRaw(), Moves(100), INT_MAX);
+        const Flood fromServer(serveRaw(plugin, kPort + 1), Moves(100), INT_MAX);
+        const RawPeer arriving = RawPeer::ConnectTo(kPort);
+        plugin.state().measurementCount = 0;
+        EXPECT_TRUE(WaitUntil([&] { return plugin.state().measurementCount >= 3; })) << "no paints under the flood";
+
+        const DWORD start = GetTickCount();
+        end(plugin);
+        EXPECT_LT(GetTickCount() - start, 1500u);
+    }
+}
+
+class RemoteGroups : public RemoteTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(RemoteGroups, ThreeInstancesFollowEachOfThemStepForStep) {
+    const bool ring = GetParam();
+    const std::array plugins = {&server(kPort), &server(kPort + 1), &server(kPort + 2)};
+    join(*plugins[1], *plugins[0]);
+    join(*plugins[2], *plugins[1]);
+    if (ring) join(*plugins[0], *plugins[2]);
+    std::vector<RawPeer> watchers;
+    for (Plugin* plugin : plugins) {
+        plugin->state().cameraCount = 4;
+        watchers.push_back(joinRaw(plugin->state().remoteState.ownPort));
+    }
+
+    // Every copy of a message passes a watcher, so nothing of that sender's is under way once they have seen the last.
+    const auto waitForCopies = [&](Plugin& sender) {
+        sender.command(Command::StopStream);
+        for (size_t index = 0; index < plugins.size(); ++index) {
+            const int copies = ring && plugins[index] != &sender ? 2 : 1;
+            for (int copy = 0; copy < copies; ++copy) watchers[index].readThrough(24);
+        }
+        for (Plugin* plugin : plugins) plugin->settle();
+    };
+    for (Plugin* plugin : plugins) waitForCopies(*plugin);
+
+    for (const int camera : {1, 2, 3, 4, 1, 2}) {
+        Plugin& sender = *plugins[camera % plugins.size()];
+        sender.command(Command::NextCamera);
+        waitForCopies(sender);
+        for (Plugin* plugin : plugins) {
+            ASSERT_TRUE(WaitUntil([&] { return plugin->state().currentCamera == camera; })) << camera;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, RemoteGroups, testing::Bool(),
+                         [](const auto& test) { return test.param ? "Ring" : "Chain"; });
+
+}  // namespace
+}  // namespace korvala::test

@@ -1,0 +1,320 @@
+#include <limits>
+
+#include "instance/commands.h"
+#include "remote/fixture.h"
+
+namespace korvala::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+using I = PluginInstance;
+using Content = std::pair<int, Bytes>;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+std::vector<Content> Contents(const std::vector<Message>& messages) {
+    std::vector<Content> contents;
+    for (const Message& message : messages) contents.emplace_back(message.code, message.payload);
+    return contents;
+}
+
+using RemoteMessages = RemoteTest;
+
+TEST_F(RemoteMessages, ANewcomerIsSentTheWholeView) {
+    I& state = server().state();
+    state.toolCount = 1;
+    state.interpolate = 1;
+    state.currentCamera = 3;
+    state.headLightIntensity = 70;
+    state.objectRotation[1].orientation = {1, 0, 0, 0};
+    state.objectTranslation[0].offset = {1, 2, 3};
+    state.objectScale[1].scale = 0.5f;
+    state.cameraRotation[0].orientation = {0, 1, 0, 0};
+    state.focalRotation[0].orientation = {0, 0, 1, 0};
+    state.streamClient.reduceComplexity = 1;
+    state.streamClient.forceSpeed = 0;
+
+    const Content camera{2, Floats({0, 1, 0, 0})}, focal{3, Floats({0, 0, 1, 0})};
+    const Content view[] = {
+        {20, Text(UrlOf("scene.qsf"))},
+        {18, Ints({0})},
+        {19, Ints({1})},
+        {10, Ints({3})},
+        {11, Ints({1})},
+        {12, Ints({1})},
+        {13, Ints({70})},
+        {14, Ints({1})},
+        {15, Ints({100})},
+        {16, Ints({1})},
+        {17, Ints({20})},
+        {29, Ints({1})},
+        {30, Ints({100})},
+        {21, Ints({0})},
+        {22, Ints({50})},
+        {1, Floats({0, 0, 0, 1, 0})},
+        {4, Floats({1, 2, 3, 0})},
+        {5, Floats({1, 0})},
+        camera,
+        focal,
+        {1, Floats({1, 0, 0, 0, 1})},
+        {4, Floats({0, 0, 0, 1})},
+        {5, Floats({0.5f, 1})},
+        camera,
+        focal,
+        {26, Ints({1})},
+        {28, Ints({0})},
+    };
+    EXPECT_THAT(Contents(RawPeer::ConnectTo(kPort).readThrough(28)), ElementsAreArray(view));
+}
+
+TEST_F(RemoteMessages, TheHeaderNamesTheSenderAndCounts) {
+    Plugin& plugin = server(9090);
+    RawPeer client = RawPeer::ConnectTo(9090);
+    const auto sequence = static_cast<uint8_t>(client.readThrough(28).size());
+    plugin.command(Command::PreviousCamera);
+    EXPECT_THAT(client.read(kHeaderSize), ElementsAre(1, 9, 5, 0, 0, 0, 0, 0, 0x23, 0x82, 0, 0, 0, 0, 0, sequence));
+
+    RawPeer upstream = serveRaw(plugin, kPort);
+    plugin.command(Command::PreviousCamera);
+    EXPECT_EQ(upstream.next(), (Message{9, {}, 5, {kLoopback, 9090}, sequence + 1u}));
+
+    plugin.command(Command::ToggleServer);
+    plugin.command(Command::PreviousCamera);
+    EXPECT_EQ(upstream.next().origin, PeerEndpoint(upstream.socket()));
+}
+
+TEST_F(RemoteMessages, CommandsAreToldToThePeers) {
+    Plugin& plugin = server();
+    RawPeer peer = joinRaw();
+    plugin.state().cameraCount = 2;
+
+    const std::pair<Command, std::vector<Content>> cases[] = {
+        {Command::NextCamera, {{7, {}}}},
+        {Command::NextSubCamera, {{8, {}}}},
+        {Command::NextCamera, {{7, {}}, {10, Ints({1})}}},
+        {Command::PreviousCamera, {{9, {}}}},
+        {Command::FirstCamera + 1, {{10, Ints({2})}}},
+        {Command::Lighting, {{11, Ints({0})}}},
+        {Command::HeadLight, {{12, Ints({0})}}},
+        {Command::SceneLight, {{14, Ints({0})}}},
+        {Command::AmbientLight, {{16, Ints({0})}}},
+        {Command::SpecularLight, {{29, Ints({0})}}},
+        {Command::LoopCameras, {{18, Ints({1})}}},
+        {Command::InterpolateCameras, {{19, Ints({1})}}},
+        {Command::PauseStream, {{25, {}}}},
+        {Command::StopStream, {{24, {}}}},
+        {Command::PlayStream, {{23, Floats({0})}}},
+        // The paint that follows sends the moves that were undone.
+        {Command::Home,
+         {{6, {}},
+          {1, Floats({0, 0, 0, 1, 0})},
+          {2, Floats({0, 0, 0, 1})},
+          {3, Floats({0, 0, 0, 1})},
+          {4, Floats({0, 0, 0, 0})},
+          {5, Floats({1, 0})}}},
+        {Command::ReplayCameras, {{8, {}}}},
+    };
+    for (const auto& [command, expected] : cases) {
+        plugin.command(command);
+        ASSERT_EQ(Contents(peer.readThrough(expected.back().first)), expected) << static_cast<int>(command);
+    }
+}
+
+TEST_F(RemoteMessages, OptionsAreApplied) {
+    Plugin& plugin = server();
+    RawPeer peer = joinRaw();
+    const std::pair<int, int I::*> cases[] = {
+        {11, &I::lighting},
+        {12, &I::headLight},
+        {13, &I::headLightIntensity},
+        {14, &I::sceneLight},
+        {15, &I::sceneLightIntensity},
+        {16, &I::ambientLight},
+        {17, &I::ambientLightIntensity},
+        {18, &I::loopCameras},
+        {19, &I::interpolate},
+        {21, &I::background},
+        {22, &I::backgroundIntensity},
+        {29, &I::specularLight},
+    };
+    for (const auto& [code, option] : cases) peer.send(Message{code, Ints({code})});
+    peer.send(Message{26, Ints({26})});
+    peer.send(Message{28, Ints({-28})});
+    sync(plugin, peer);
+
+    for (const auto& [code, option] : cases) EXPECT_EQ(plugin.state().*option, code);
+    EXPECT_EQ(plugin.state().streamClient.reduceComplexity, 26);
+    EXPECT_EQ(plugin.state().streamClient.forceSpeed, -28);
+}
+
+TEST_F(RemoteMessages, MovesAreAppliedAndNotSentBack) {
+    Plugin& plugin = server();
+    I& state = plugin.state();
+    RawPeer peer = joinRaw();
+    state.spinFocal = true;
+    peer.send(Message{1, Floats({1, 0, 0, 0, 38.9f})});
+    peer.send(Message{2, Floats({0, 1, 0, 0})});
+    peer.send(Message{3, Floats({0, 0, 1, 0})});
+    peer.send(Message{4, Floats({1, 2, 3, 0})});
+    peer.send(Message{5, Floats({2, 7})});
+    sync(plugin, peer);
+
+    EXPECT_EQ(state.objectRotation[38].orientation, (Quat{1, 0, 0, 0}));
+    EXPECT_EQ(state.objectRotation[38].matrix[5], -1);
+    EXPECT_EQ(state.cameraRotation[0].orientation, (Quat{0, 1, 0, 0}));
+    EXPECT_EQ(state.focalRotation[0].orientation, (Quat{0, 0, 1, 0}));
+    EXPECT_EQ(state.objectTranslation[0].offset, (Vec3{1, 2, 3}));
+    EXPECT_EQ(state.objectScale[7].scale, 2);
+    ASSERT_FALSE(state.spinFocal);
+
+    plugin.settle();
+    plugin.command(Command::Lighting);
+    EXPECT_EQ(peer.readThrough(11).size(), 1u);
+}
+
+TEST_F(RemoteMessages, CamerasAreSteppedAndRedrawn) {
+    Plugin& plugin = server();
+    I& state = plugin.state();
+    RawPeer peer = joinRaw();
+    state.cameraCount = 3;
+
+    const struct {
+        int from;
+        Message message;
+        int to;
+    } cases[] = {
+        {1, {7}, 2}, {3, {7}, 0}, {1, {8}, 2}, {3, {8}, 1}, {2, {9}, 1}, {1, {9}, 3}, {1, {10, Ints({3})}, 3},
+        {2, {6}, 0},
+    };
+    for (const auto& [from, message, to] : cases) {
+        plugin.settle();
+        state.currentCamera = from;
+        peer.send(message);
+        ASSERT_TRUE(WaitUntil([&] { return state.currentCamera != from; })) << message;
+        EXPECT_EQ(state.currentCamera, to) << message;
+        EXPECT_TRUE(state.paintTimerPending) << message;
+    }
+}
+
+TEST_F(RemoteMessages, NonsenseIsRelayedButChangesNothing) {
+    Plugin& plugin = server();
+    I& state = plugin.state();
+    RawPeer listener = joinRaw();
+    RawPeer peer = joinRaw();
+    listener.readThrough(28);
+    state.cameraCount = 3;
+    state.currentCamera = 2;
+    state.spinFocal = true;
+    state.measurementCount = 0;
+
+    const Message cases[] = {
+        {0},
+        {33, Ints({1})},
+        {255, Bytes(1008, 0xFF)},
+        {1, Floats({1, 0, 0, 0})},
+        {1, Floats({1, 0, 0, 0, 39})},
+        {1, Floats({1, 0, 0, 0, -1})},
+        {1, Floats({1, 0, 0, 0, kNaN})},
+        {2, Floats({kInfinity, 0, 0, 0})},
+        {4, Floats({1, 1, 1, 3e38f})},
+        {5, Floats({kNaN, 0})},
+        {10, Ints({4})},
+        {10, Ints({-1})},
+        {11, {0, 0, 0}},
+        {23, Floats({kNaN})},
+        {27, Ints({10, 5})},
+        {27, Ints({-1, 5})},
+        {31, ToBytes("0 0 0 10 0 0 1 0 0 endless")},
+        {31, Text("8 0 0 10 0 0 1 0 0 no such slot")},
+        {31, Text("0 0 0 10")},
+    };
+    for (const Message& message : cases) {
+        peer.send(message);
+        EXPECT_EQ(listener.next(), (Message{message.code, message.payload, 4}));
+    }
+    // The intensity of a background that is off asks for no redraw either.
+    peer.send(Message{22, Ints({7})});
+    ASSERT_TRUE(WaitUntil([&] { return state.backgroundIntensity == 7; }));
+
+    EXPECT_FALSE(state.paintTimerPending);
+    EXPECT_EQ(state.measurementCount, 0);
+    EXPECT_TRUE(state.spinFocal);
+    EXPECT_EQ(state.currentCamera, 2);
+    EXPECT_EQ(state.lighting, 1);
+    EXPECT_EQ(state.objectRotation[0].orientation, Quat());
+    EXPECT_EQ(state.cameraRotation[0].orientation, Quat());
+    EXPECT_EQ(state.objectScale[0].scale, 1);
+    EXPECT_EQ(state.streamClient.startTime, 0);
+}
+
+TEST_F(RemoteMessages, SpentAndOwnMessagesAreDroppedWithTheirPayload) {
+    Plugin& plugin = server();
+    RawPeer upstream = serveRaw(plugin, kPort + 1);
+    RawPeer peer = joinRaw();
+    upstream.readThrough(28);
+
+    peer.send(Message{13, Ints({1}), 0});
+    peer.send(Message{13, Ints({2}), 5, {kLoopback, kPort}});
+    peer.send(Message{13, Ints({3}), 5, PeerEndpoint(upstream.socket())});
+    // Another machine's server that has our port number, on its last hop.
+    peer.send(Message{15, Ints({4}), 1, {0, kPort}});
+    sync(plugin, peer);
+
+    EXPECT_EQ(upstream.next(), (Message{15, Ints({4}), 0, {0, kPort}}));
+    EXPECT_EQ(plugin.state().headLightIntensity, 100);
+    EXPECT_EQ(plugin.state().sceneLightIntensity, 4);
+}
+
+TEST_F(RemoteMessages, MayArriveAByteAtATime) {
+    Plugin& plugin = server();
+    RawPeer other = joinRaw();
+    RawPeer peer = joinRaw();
+    for (const uint8_t byte : Message{5, Floats({3, 0})}.bytes()) {
+        peer.send(Bytes{byte});
+        sync(plugin, other);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return plugin.state().objectScale[0].scale == 3; }));
+}
+
+TEST_F(RemoteMessages, AUrlGoesOnlyFromAServerToItsClients) {
+    Plugin& plugin = server();
+    RawPeer upstream = serveRaw(plugin, kPort + 1);
+    RawPeer client = joinRaw();
+    EXPECT_EQ(upstream.readThrough(28).front().code, 18);
+
+    client.send(Message{20, Text("elsewhere")});
+    sync(plugin, client);
+    EXPECT_EQ(upstream.next().code, 30);
+    upstream.send(Message{20, Text(UrlOf("scene.qsf"))});
+    sync(plugin, upstream);
+    EXPECT_EQ(client.next().code, 20);
+    EXPECT_TRUE(plugin.state().remoteState.connected);
+}
+
+TEST_F(RemoteMessages, AServerWithAnotherSceneIsLeftBeforeItsViewIsTaken) {
+    Bytes greeting = Message{20, Text("elsewhere")}.bytes();
+    for (const uint8_t byte : Message{13, Ints({7})}.bytes()) greeting.push_back(byte);
+
+    Plugin& plugin = server();
+    RawPeer client = joinRaw();
+    RawPeer upstream = serveRaw(plugin, kPort + 1);
+    upstream.send(greeting);
+    EXPECT_EQ(prompts.takeBox().text, "Remote Server has wrong URL. Disconnected.");
+    EXPECT_TRUE(upstream.waitForClose());
+    EXPECT_FALSE(plugin.state().remoteState.connected);
+    EXPECT_EQ(plugin.state().headLightIntensity, 100);
+    plugin.command(Command::Lighting);
+    EXPECT_THAT(Contents(client.readThrough(11)), ElementsAre(Content{20, Text("elsewhere")}, Content{11, Ints({0})}));
+
+    configure("checkRemoteURL: 0\n");
+    Plugin& trusting = embed();
+    RawPeer another = serveRaw(trusting, kPort + 2);
+    another.send(greeting);
+    EXPECT_TRUE(WaitUntil([&] { return trusting.state().headLightIntensity == 7; }));
+}
+
+}  // namespace
+}  // namespace korvala::test
