@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <numbers>
 
 #include "output/output.h"
 #include "samples/samples.h"
@@ -84,6 +85,25 @@ Rgb FloorTiles(float x, float y) {
     return dark ? Rgb{0.35f, 0.45f, 0.6f} : Rgb{0.9f, 0.92f, 0.95f};
 }
 
+// A Cube record has no texture coordinates, so this is a cube of quads, each with the whole picture.
+void AddCrate(SceneWriter& scene) {
+    constexpr struct {
+        Vec3 right, up;
+    } kFaces[] = {
+        {{1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}},
+        {{0, 0, 1}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, 1}},
+    };
+    Words quads;
+    for (const auto& [right, up] : kFaces) {
+        const Vec3 normal = VecCross(right, up);
+        for (const TexCoord corner : {TexCoord{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+            quads.add(corner, normal,
+                      VecAdd(normal, VecAdd(VecScale(right, 2 * corner.s - 1), VecScale(up, 2 * corner.t - 1))));
+        }
+    }
+    scene.faceSet(FaceTopology::Quads, {.normals = Normals::PerVertex, .textured = true}, quads);
+}
+
 }  // namespace
 
 Sample StillImageSample() {
@@ -93,15 +113,16 @@ Sample StillImageSample() {
 Sample TexturedSample() {
     constexpr uint32_t kTextureSize = 256;
     constexpr char kCrateFile[] = "textures/crate.tif", kFloorFile[] = "textures/floor.tif";
-    constexpr Vec3 kCrateSize{2, 2, 2}, kUp{0, 1, 0};
+    constexpr Vec3 kUp{0, 1, 0};
 
     SceneWriter scene;
-    scene.header().camera(LookAt({4, 5, 9.5f}, {0, 1.2f, 0})).material(Plastic({1, 1, 1}));
-    scene.texture(kFloorFile).matrix(Placement({0, -0.1f, 0})).cube({7, 0.2f, 7});
+    scene.header().camera(LookAt({3, 6, 10.5f}, {0, 1, 0})).material(Plastic({1, 1, 1}));
+    scene.texture(kFloorFile).matrix(Placement({0, 0, 0}, {{1, 0, 0}, -std::numbers::pi_v<float> / 2}));
+    scene.rectangle(-3, -3, 3, 3, -0.01f, true);
     scene.texture(kCrateFile);
-    scene.matrix(Placement({-1.2f, 1, 0}, {kUp, 0.1f})).cube(kCrateSize);
-    scene.matrix(Placement({1.2f, 1, 0.4f}, {kUp, -0.2f})).cube(kCrateSize);
-    scene.matrix(Placement({0, 3, 0.1f}, {kUp, 0.7f})).cube(kCrateSize);
+    AddCrate(scene.matrix(Placement({-1.2f, 1, 0}, {kUp, 0.1f})));
+    AddCrate(scene.matrix(Placement({1.2f, 1, 0.4f}, {kUp, -0.2f})));
+    AddCrate(scene.matrix(Placement({0, 3, 0.1f}, {kUp, 0.7f})));
     return {{"crates.qsf", scene.bytes()},
             {kCrateFile, TiffFile(kTextureSize, kTextureSize, Crate)},
             {kFloorFile, TiffFile(kTextureSize, kTextureSize, FloorTiles)}};
