@@ -76,5 +76,18 @@ TEST(ColourManagement, FallsBackOnPlainColours) {
     settings.monitorProfile = ConfigSettings().monitorProfile;
 }
 
+TEST(ColourManagement, SurvivesAProfileThatLies) {
+    constexpr size_t kSignatureOffset = 36, kHeaderAndTagTable = 300;
+    const Bytes sound = TiffWithProfile(kPhoto, kProfiles + "compatibleWithAdobeRGB1998.icc");
+    const size_t profile = std::ranges::search(sound, ToBytes("acsp")).begin() - sound.begin() - kSignatureOffset;
+    for (size_t word = 0; word < kHeaderAndTagTable; word += 4) {
+        for (const uint8_t huge : {0x7F, 0xFF}) {
+            Bytes file = sound;
+            std::fill_n(&file[profile + word], 4, huge);
+            EXPECT_TRUE(Read(file, true).image.pixels) << word;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvala::test
