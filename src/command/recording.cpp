@@ -54,6 +54,10 @@ RecordedAction::~RecordedAction() {
     if (recorder_) RecordPost(recorder_, command_, arguments_);
 }
 
+void RecordSetting(PluginInstance* inst, const char* property, int value) {
+    const RecordedAction recorded(inst, "set", "%s %d", property, value);
+}
+
 void RecordPre(PluginInstance* inst, std::string_view command, std::string_view arguments) {
     RecordLine(inst, kPreKind, command, arguments);
 }

@@ -36,6 +36,9 @@ private:
     std::string arguments_;
 };
 
+// Records a "set" line with no action of its own, for a side effect that a replay would otherwise miss.
+void RecordSetting(PluginInstance* inst, const char* property, int value);
+
 // The guard's two halves, for a command that may end in another instance than it began in.
 void RecordPre(PluginInstance* inst, std::string_view command, std::string_view arguments);
 void RecordPost(PluginInstance* inst, std::string_view command, std::string_view arguments);

@@ -285,6 +285,11 @@ inline bool HasMultisampleExtension(const PluginInstance* inst) {
     return inst->extMultisample || inst->sgisMultisample || inst->wglArbMultisample;
 }
 
+// Whoever switches culling calls this: the particles go along, though they can be switched on their own too.
+inline void CullSpheresToo(PluginInstance* inst) {
+    inst->sphereCulling = inst->culling;
+}
+
 // The highest camera number that can be chosen.
 inline int LastCamera(const PluginInstance* inst) {
     return std::min(inst->cameraCount, kMaxCameras - 1);

@@ -10,6 +10,11 @@ namespace korvala {
 
 enum class ReplayState { Idle, Armed };  // Armed lasts while the replay runs or is paused
 
+// For each player, whether a session holds its steps. One that was recorded holds every step that a player made.
+struct PlayerSteps {
+    bool cameras = false, sequence = false;
+};
+
 struct RecordedSession {
     File recordFile;
 
@@ -22,8 +27,8 @@ struct RecordedSession {
     // One event for all instances, and for other programs: pausing holds every replay.
     Event notPausedEvent{"ZOVA_EVENT_NOT_PAUSED_REPLAY", Event::Kind::Gate};
 
-    // A session holds every step that a player made. While it is replayed, that player makes none of its own.
-    bool replayStepsCameras = false, replayStepsSequence = false;
+    // Of the replay that acts on this instance. Those players take no steps of their own, or they would run double.
+    PlayerSteps replayedSteps;
 };
 
 }  // namespace korvala

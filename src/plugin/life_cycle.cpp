@@ -1,6 +1,8 @@
 #include "plugin/life_cycle.h"
 
+#include "command/current_instance.h"
 #include "command/recording.h"
+#include "command/replay.h"
 #include "instance/config_file.h"
 #include "instance/handover.h"
 #include "plugin/embed_parameters.h"
@@ -52,10 +54,12 @@ NPError NPP_Destroy(NPP npp, NPSavedData**) {
     Remote_CloseClientSocket(inst);
     Remote_StopServer(inst);
     EndStreaming(inst);
+    AbortReplay(inst);
     DropHandedOverTasks(inst);
     CloseSpaceMouse(inst);
     DestroyInstanceWindows(inst);
     CloseRecordFile(inst);
+    ForgetChoiceOf(inst);
     ReleaseInstance(inst);
     return NPERR_NO_ERROR;
 }

@@ -128,7 +128,7 @@ int Array(WordReader in) {
     if (settings.openglVertexArrayActive) {
         glInterleavedArrays(kTextured ? GL_T2F_N3F_V3F : GL_N3F_V3F, 0, in.floats(vertices * kWords<Vertex>));
         glDrawArrays(Mode, 0, vertices);
-    } else if (settings.extVertexArrayActive) {
+    } else if (settings.extVertexArrayActive && glProcs.glDrawArraysEXT) {  // a command can set the switch regardless
         DrawExtensionArrays(Mode, kTextured, kWords<Vertex>, vertices, in);
     } else {
         Vertices<Mode, Vertex>(in);

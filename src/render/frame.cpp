@@ -212,9 +212,11 @@ bool NeedsCompletePaint(const WndProp* wp) {
 void PostFollowUps(PluginInstance* inst) {
     if (inst->sceneComplete && IsAnimating(inst)) AnimateTimeSensors(inst, Animate::Tick);
     if (inst->sceneComplete && !inst->loopCameras && inst->currentCamera >= inst->cameraCount) inst->playCameras = 0;
+    const PlayerSteps replayed = inst->session.replayedSteps;
     const std::pair<bool, Command> followUps[] = {
-        {inst->sceneComplete && inst->playCameras, Command::NextSubCamera},
-        {inst->sceneComplete && inst->playSequence && inst->sequenceFrameCommitted, Command::NextFrame},
+        {inst->sceneComplete && inst->playCameras && !replayed.cameras, Command::NextSubCamera},
+        {inst->sceneComplete && inst->playSequence && inst->sequenceFrameCommitted && !replayed.sequence,
+         Command::NextFrame},
         {inst->spinObject, Command::SpinObject},
         {inst->spinCamera, Command::SpinCamera},
         {inst->spinFocal, Command::SpinFocal},

@@ -31,10 +31,6 @@ struct Option {
 constexpr Mode kAccumulating{&Inst::antiAliasing, kAccumulation};
 constexpr Mode kQuadricSpheres{&Inst::sphereMode, kSphereQuadric};
 
-void CullSpheresToo(Inst* inst) {
-    inst->sphereCulling = inst->culling;
-}
-
 bool HasNoAntiAliasing(const Inst* inst) {
     return inst->antiAliasing == kNoAntiAliasing || inst->antiAliasingSamples == 0;
 }

@@ -1,5 +1,7 @@
 #include "ui/stream_commands.h"
 
+#include "command/interpreter.h"
+#include "command/recording.h"
 #include "remote/senders.h"
 #include "remote/shared_actions.h"
 #include "stream/notifications.h"
@@ -13,6 +15,8 @@ bool IsPlaying(const PluginInstance* inst) {
 
 void PlayFrom(PluginInstance* inst, float seconds) {
     inst->streamClient.startTime = seconds;
+    RecordSetting(inst, "stream $from", Truncate(seconds));
+    const RecordedAction recorded(inst, "play", "stream");
     SharePlayStream(inst);
 }
 
@@ -23,12 +27,16 @@ void PlayStreamCommand(const CommandCall& call) {
     PlayFrom(call.inst, call.inst->streamClient.startTime);
 }
 
+// With nothing to pause or stop here there is nothing to record, but the peers are told all the same.
+
 void PauseStreamCommand(const CommandCall& call) {
-    SharePauseStream(call.inst);
+    if (!IsPlaying(call.inst)) return SharePauseStream(call.inst);
+    RunCommandLine(call.inst, "pause", "stream");
 }
 
 void StopStreamCommand(const CommandCall& call) {
-    ShareStopStream(call.inst);
+    if (call.inst->streamClient.sessionState == SessionState::Idle) return ShareStopStream(call.inst);
+    RunCommandLine(call.inst, "stop", "stream");
 }
 
 void ToggleStreamCommand(const CommandCall& call) {

@@ -1,14 +1,21 @@
 #include "ui/user_steps.h"
 
 #include "command/recording.h"
+#include "remote/shared_actions.h"
 #include "render/pick.h"
 
 namespace korvala {
 
 void RotationStep(PluginInstance* inst, Rotation rotation, int object, Quat delta, Peers peers) {
     const char* name = rotation == Rotation::Object ? "object" : rotation == Rotation::Camera ? "camera" : "focal";
-    const RecordedAction recorded(inst, "rotate", "%s %f %f %f %f q", name, delta.x, delta.y, delta.z, delta.w);
-    RotateBy(inst, rotation, object, delta, peers);
+    // A line turns the current object, but the scene goes on spinning when a tool is chosen.
+    const bool elsewhere = object != inst->currentObject;
+    if (elsewhere) RecordSetting(inst, "object", object);
+    {
+        const RecordedAction recorded(inst, "rotate", "%s %f %f %f %f q", name, delta.x, delta.y, delta.z, delta.w);
+        RotateBy(inst, rotation, object, delta, peers);
+    }
+    if (elsewhere) RecordSetting(inst, "object", inst->currentObject);
 }
 
 void TranslationStep(PluginInstance* inst, ViewMove move, Peers peers) {
@@ -30,6 +37,16 @@ void ScaleStep(PluginInstance* inst, double factor) {
     const float scale = ToFloat(inst->objectScale[inst->currentObject].scale * factor);
     const RecordedAction recorded(inst, "scale", "object %f", scale);
     SetScale(inst, inst->currentObject, scale, Peers::Tell);
+}
+
+void CameraStep(PluginInstance* inst, int camera, int sub) {
+    const int subBefore = inst->subCamera;
+    {
+        const RecordedAction recorded(inst, "set", "camera %d", std::min(camera, LastCamera(inst)));
+        ShareCamera(inst, camera, sub);
+    }
+    // That line sets the camera alone, and would leave a replay in the middle of a flight.
+    if (inst->subCamera != subBefore) RecordSetting(inst, "camera $sub", inst->subCamera);
 }
 
 void PickStep(WndProp* wp, int x, int y) {

@@ -1,4 +1,4 @@
-// The steps by which pointer, keys and SpaceMouse move the current object. Each is one line of a recorded session.
+// The steps by which pointer, keys and SpaceMouse move the current object and the view. Each records itself.
 #pragma once
 
 #include "instance/instance.h"
@@ -15,6 +15,9 @@ void RotationStep(PluginInstance* inst, Rotation rotation, int object, Quat delt
 // In focal distances.
 void TranslationStep(PluginInstance* inst, ViewMove move, Peers peers);
 void ScaleStep(PluginInstance* inst, double factor);
+
+// Goes to a camera, or to a step of the flight from it, and takes the peers along.
+void CameraStep(PluginInstance* inst, int camera, int sub = 0);
 
 // Follows the hyperlink at a window point.
 void PickStep(WndProp* wp, int x, int y);

@@ -1,11 +1,10 @@
 #include "ui/view_commands.h"
 
-#include "command/recording.h"
+#include "command/interpreter.h"
+#include "instance/text.h"
 #include "instance/window_services.h"
 #include "platform/browser.h"
-#include "remote/shared_actions.h"
-#include "render/frame.h"
-#include "render/sequence.h"
+#include "ui/user_steps.h"
 
 namespace korvala {
 namespace {
@@ -16,17 +15,13 @@ constexpr char kHomePage[] = "https://example.org/korvala/";
 struct Enumeration {
     Command command;
     const char* arguments;  // of the command line
-    void (*run)(PluginInstance*);
 };
 
 constexpr Enumeration kEnumerations[] = {
-    {Command::Home, "camera begin", ShareViewHome},
-    {Command::PreviousCamera, "camera previous", SharePreviousCamera},
-    {Command::NextCamera, "camera next", ShareNextCamera},
-    {Command::NextSubCamera, "camera next_sub", ShareNextSubCamera},
-    {Command::FirstFrame, "sequence begin", RestartSequence},
-    {Command::PreviousFrame, "sequence previous", PrevSequenceFrame},
-    {Command::NextFrame, "sequence next", NextSequenceFrame},
+    {Command::Home, "camera begin"},         {Command::PreviousCamera, "camera previous"},
+    {Command::NextCamera, "camera next"},    {Command::NextSubCamera, "camera next_sub"},
+    {Command::FirstFrame, "sequence begin"}, {Command::PreviousFrame, "sequence previous"},
+    {Command::NextFrame, "sequence next"},
 };
 
 void OpenInNewWindow(PluginInstance* inst, const std::string& url) {
@@ -36,53 +31,39 @@ void OpenInNewWindow(PluginInstance* inst, const std::string& url) {
 
 }  // namespace
 
+// What the command language can say is done as a line of it, so that a replay does exactly the same.
+
 void OnSelectObject(const CommandCall& call) {
-    const int object = call.command - Command::FirstObject;
-    const RecordedAction recorded(call.inst, "set", "object %d", object);
-    call.inst->currentObject = object;
+    RunCommandLine(call.inst, "set", Format("object %d", call.command - Command::FirstObject));
 }
 
 void OnStraighten(const CommandCall& call) {
-    const bool on = !call.inst->straighten;
-    const RecordedAction recorded(call.inst, "straighten", "camera %d", on);
-    call.inst->straighten = on;
-    RequestRedraw(call.inst);
+    RunCommandLine(call.inst, "straighten", Format("camera %d", !call.inst->straighten));
 }
 
 void OnEnumerate(const CommandCall& call) {
     const Enumeration* step = std::ranges::find(kEnumerations, call.command, &Enumeration::command);
-    const RecordedAction recorded(call.inst, "enumerate", "%s", step->arguments);
-    step->run(call.inst);
+    RunCommandLine(call.inst, "enumerate", step->arguments);
 }
 
 void OnSelectCamera(const CommandCall& call) {
-    const int camera = call.command - Command::FirstCamera + 1;
-    const RecordedAction recorded(call.inst, "set", "camera %d", camera);
-    ShareCamera(call.inst, camera, call.parameter);
+    CameraStep(call.inst, call.command - Command::FirstCamera + 1, call.parameter);
 }
 
 void OnReplayCameras(const CommandCall& call) {
-    const bool on = !call.inst->playCameras;
-    const RecordedAction recorded(call.inst, on ? "play" : "stop", "camera");
-    ShareCameraPlayer(call.inst, on);
+    RunCommandLine(call.inst, call.inst->playCameras ? "stop" : "play", "camera");
 }
 
 void OnInterpolateCameras(const CommandCall& call) {
-    const bool on = !call.inst->interpolate;
-    const RecordedAction recorded(call.inst, "set", "camera $interpolate %d", on);
-    ShareInterpolateCameras(call.inst, on);
+    RunCommandLine(call.inst, "set", Format("camera $interpolate %d", !call.inst->interpolate));
 }
 
 void OnLoopCameras(const CommandCall& call) {
-    const bool on = !call.inst->loopCameras;
-    const RecordedAction recorded(call.inst, "set", "camera $loop %d", on);
-    ShareLoopCameras(call.inst, on);
+    RunCommandLine(call.inst, "set", Format("camera $loop %d", !call.inst->loopCameras));
 }
 
 void OnPlaySequence(const CommandCall& call) {
-    const bool on = !call.inst->playSequence;
-    const RecordedAction recorded(call.inst, on ? "play" : "stop", "sequence");
-    SetSequencePlayer(call.inst, on);
+    RunCommandLine(call.inst, call.inst->playSequence ? "stop" : "play", "sequence");
 }
 
 void OnProductPage(const CommandCall& call) {

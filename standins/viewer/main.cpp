@@ -16,9 +16,16 @@ constexpr char kHelp[] = R"(Usage: korvala-viewer [OPTION]... DOCUMENT [NAME[=VA
 Opens a scene (.qsf), a streamed scene (.qsfs) or an image (.tif, .rgb), from a file or an http URL, with the Korvala
 plug-in. NAME=VALUE are embed parameters as in a page's tag, such as WIDTH=640 HEIGHT=480 BGCOLOR=#000000.
 
-  --unattended  for use without a person: prints message boxes instead of waiting in them, links instead of opening
-                a browser, status texts, and a line "Loaded: URL" once the document is on the screen
-  --help        prints this text
+  --command LINE  runs a line of the plug-in's command language once the document is on the screen, and prints its
+                  result and reply. Several run in order; one that follows a "save" waits for that save's files. A
+                  result other than 0 drops the remaining lines and makes the exit code 1
+  --exit          ends when the commands are done; implies --unattended
+  --unattended    for use without a person: prints message boxes instead of waiting in them, links instead of opening
+                  a browser, status texts, and a line "Loaded: URL" once the document is on the screen and the
+                  commands are done
+  --help          prints this text
+
+Example: korvala-viewer --command "set camera 2" --command "save view tiff_frame view.tif" --exit scene.qsf
 )";
 
 int Fail(int exitCode, const std::string& reason) {
@@ -47,6 +54,11 @@ int main(int argc, char** argv) {
             return EXIT_SUCCESS;
         } else if (argument == "--unattended") {
             options.unattended = true;
+        } else if (argument == "--exit") {
+            options.exitWhenDone = options.unattended = true;
+        } else if (argument == "--command") {
+            if (++i == argc) return Fail(kUsageExitCode, "--command needs a line; see --help");
+            options.commands.push_back(argv[i]);
         } else if (argument.starts_with("-")) {
             return Fail(kUsageExitCode, "unknown option " + argument + "; see --help");
         } else if (options.document.empty()) {

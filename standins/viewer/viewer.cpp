@@ -8,6 +8,7 @@
 #include "browser/module_file.h"
 #include "browser/plugin_parent.h"
 #include "browser/prompt_watch.h"
+#include "viewer/command_script.h"
 #include "viewer/documents.h"
 
 namespace viewer {
@@ -45,13 +46,14 @@ private:
     void follow(const browser::Request& link);
     void passOn(const std::string& url);
     void showStatus(const std::string& text);
-    void reportWhenQuiet();
+    void goOnWhenQuiet();
 
     const Options& options_;
     const std::filesystem::path moduleFile_;
     browser::PromptWatch prompts_;
     std::optional<browser::Module> module_;
     std::optional<browser::Embed> embed_;
+    std::optional<CommandScript> script_;
     std::string url_;
     std::string nextUrl_;
     bool quiet_ = false;
@@ -85,17 +87,19 @@ std::optional<std::string> Viewer::run() {
     if (module_->error() != NPERR_NO_ERROR) return "the plug-in did not start: " + moduleFile_.string();
     createWindow();
     if (!window_) return "cannot open a window; is there a display?";
+    script_.emplace(*module_, options_.commands);
     show(ToUrl(options_.document), options_.parameters);
 
-    // The plug-in is replaced and destroyed only from here, never from a loop that runs inside its own code.
+    // The plug-in is commanded, replaced and destroyed only from here, never from a loop that runs inside its own code.
     for (MSG message; GetMessageA(&message, nullptr, 0, 0) > 0;) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
         if (!nextUrl_.empty()) show(std::exchange(nextUrl_, ""), {});
+        if (message.hwnd == window_ && message.message == WM_TIMER) goOnWhenQuiet();
     }
     embed_.reset();
     DestroyWindow(window_);
-    return std::nullopt;
+    return script_->failure();
 }
 
 void Viewer::createWindow() {
@@ -141,7 +145,7 @@ void Viewer::show(const std::string& url, const browser::Parameters& parameters)
     embed_.emplace(*module_, browser::MimeTypeFor(moduleFile_, url), parameters, url);
     layOut();
     embed_->load(url);
-    if (options_.unattended) SetTimer(window_, kQuietTimer, kQuietMilliseconds, nullptr);
+    SetTimer(window_, kQuietTimer, kQuietMilliseconds, nullptr);
 }
 
 // As in a browser, a document from the web gets at no local file.
@@ -176,17 +180,21 @@ void Viewer::showStatus(const std::string& text) {
     if (options_.unattended) std::printf("Status: %s\n", text.c_str());
 }
 
-void Viewer::reportWhenQuiet() {
+void Viewer::goOnWhenQuiet() {
     if (!std::exchange(quiet_, !embed_->loading()) || !quiet_) return;
+    if (!script_->advance()) {
+        SetTimer(window_, kQuietTimer, kQuietMilliseconds, nullptr);  // a whole period, however long the lines took
+        return;
+    }
     KillTimer(window_, kQuietTimer);
-    std::printf("Loaded: %s\n", url_.c_str());
+    if (options_.unattended) std::printf("Loaded: %s\n", url_.c_str());
+    if (options_.exitWhenDone) PostQuitMessage(0);
 }
 
 LRESULT CALLBACK Viewer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (auto* viewer = reinterpret_cast<Viewer*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
         switch (message) {
             case WM_SIZE: viewer->layOut(); return 0;
-            case WM_TIMER: viewer->reportWhenQuiet(); return 0;
             case WM_CLOSE: PostQuitMessage(0); return 0;
         }
     }

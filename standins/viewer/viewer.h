@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "browser/browser.h"
 
@@ -11,10 +12,12 @@ namespace viewer {
 struct Options {
     std::string document;
     browser::Parameters parameters;
+    std::vector<std::string> commands;
     bool unattended = false;
+    bool exitWhenDone = false;
 };
 
-// Shows the document until the window is closed. Returns why it could not, or nothing.
+// Shows the document until the window is closed. Returns what failed, or nothing.
 std::optional<std::string> Run(const Options& options);
 
 }  // namespace viewer

@@ -35,7 +35,8 @@ TEST_P(ModuleFile, ExportsItsEntryPointsByNameAndOrdinalAndNothingElse) {
     // The names are listed with their ordinals less the base.
     EXPECT_THAT(AllMatches(dump, R"(Ordinal Base\s+(\d+))"), testing::Contains("1"));
     EXPECT_THAT(AllMatches(dump, R"(\[ *(\d+\] [^+\s]\S*)\n)"),
-                UnorderedElementsAre("0] NP_GetEntryPoints", "1] NP_Initialize", "2] NP_Shutdown", "22] ZOVACRender"));
+                UnorderedElementsAre("0] NP_GetEntryPoints", "1] NP_Initialize", "2] NP_Shutdown", "21] ZOVACRun",
+                                     "22] ZOVACRender"));
 }
 
 TEST_P(ModuleFile, ImportsOnlyTheSystemAndIsHardened) {
