@@ -11,10 +11,10 @@
 namespace korvala {
 namespace {
 
-// Nothing to see: it turns the text upright and puts it in front, at the upper left. With a camera of its own it does
+// Nothing to see: it turns the text upright and puts it in front, at the lower left. With a camera of its own it does
 // so whatever the size of the scene.
 SceneWriter AnnotationCarrier() {
-    constexpr Vec3 kPosition{-1.8f, 1.6f, 4};
+    constexpr Vec3 kPosition{-1.8f, -1.95f, 4};
     constexpr AxisAngle kUpright{{1, 0, -1}, std::numbers::pi_v<float>};
     constexpr float kScale = 0.2f;
     SceneWriter scene;
