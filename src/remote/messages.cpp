@@ -90,7 +90,7 @@ void Option(PluginInstance* inst, const Receipt& in) {
 // Only our own server's word counts: one of our clients must not be able to cut us off from it.
 void CheckUrl(PluginInstance* inst, const Receipt& in) {
     if (in.connection != kClientConnection || !settings.checkRemoteURL) return;
-    if (in.arguments.text == inst->url.substr(0, kMaxRemoteText)) return;
+    if (in.arguments.text == inst->documentUrl.substr(0, kMaxRemoteText)) return;
     Remote_CloseClientSocket(inst);
     ErrorBox("Remote Server has wrong URL. Disconnected.");
 }

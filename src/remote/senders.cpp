@@ -130,7 +130,7 @@ void PlayStreamRemote(PluginInstance* inst) {
 }
 
 void SendStateRemote(PluginInstance* inst) {
-    Remote_Msg(inst, MessageCode::Url, {.text = inst->url});
+    Remote_Msg(inst, MessageCode::Url, {.text = inst->documentUrl});
     SendOptionRemote(inst, &PluginInstance::loopCameras);
     SendOptionRemote(inst, &PluginInstance::interpolate);
     Remote_Msg(inst, MessageCode::Camera, Numbers(inst->currentCamera));

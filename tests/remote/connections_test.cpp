@@ -8,7 +8,7 @@ namespace korvala::test {
 namespace {
 
 using testing::Contains;
-using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr uint32_t kSendMilliseconds = 30'000;
 
@@ -38,6 +38,27 @@ Bytes Moves(int count) {
     }
     return bytes;
 }
+
+// Takes the place of the dialog whose pane the instance logs to.
+class LogPane {
+public:
+    explicit LogPane(Plugin& plugin) : state_(plugin.state()) {
+        constexpr intptr_t kLogMessages = 1112;
+        state_.infosLogsDialog = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        edit_ = CreateWindowA("EDIT", "", WS_CHILD | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 0, 0, 400, 400,
+                              state_.infosLogsDialog, reinterpret_cast<HMENU>(kLogMessages), nullptr, nullptr);
+    }
+    ~LogPane() { DestroyWindow(std::exchange(state_.infosLogsDialog, nullptr)); }
+
+    std::string text() const { return WindowText(edit_); }
+    [[nodiscard]] bool shows(const std::string& line) const {
+        return WaitUntil([&] { return text().find(": " + line + "\r\n") != std::string::npos; });
+    }
+
+private:
+    PluginInstance& state_;
+    HWND edit_;
+};
 
 using RemoteConnections = RemoteTest;
 
@@ -81,6 +102,44 @@ TEST_F(RemoteConnections, FailedConnectsAreExplained) {
     connect(plugin, 40000);
     EXPECT_EQ(prompts.takeBox().text, "Remote Server 127.0.0.1 refused connection at port 40000.");
     EXPECT_FALSE(plugin.state().remoteState.connected);
+}
+
+TEST_F(RemoteConnections, TheServerJustUsedMovesToTheTopOfTheList) {
+    configure("remoteDestinationHost: a b 127.0.0.1 d e f g h i j\nremoteDestinationPort: 1 2 19090 4 5 6 7 8 9 10\n");
+    Plugin& plugin = embed();
+    const auto listAfterConnectingTo = [&](uint16_t port) {
+        const LogPane log(plugin);
+        const RawPeer upstream = serveRaw(plugin, port);
+        plugin.command(Command::ToggleClient);
+        std::string text = log.text();
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\r'; });
+        return text;
+    };
+    EXPECT_THAT(listAfterConnectingTo(kPort),
+                HasSubstr("List:127.0.0.1:19090\na:1\nb:2\nd:4\ne:5\nf:6\ng:7\nh:8\ni:9\nj:10\n"));
+    EXPECT_THAT(listAfterConnectingTo(kPort + 1),
+                HasSubstr("List:127.0.0.1:19091\n127.0.0.1:19090\na:1\nb:2\nd:4\ne:5\nf:6\ng:7\nh:8\ni:9\n"));
+}
+
+TEST_F(RemoteConnections, TheLogTellsOfMessagesAndOfHowAConnectionEnded) {
+    Plugin& plugin = server();
+    const LogPane log(plugin);
+    const Bytes scale = Message{5, Floats({1.5f, 2})}.bytes();
+    const std::pair<size_t, std::string> endings[] = {
+        {3, "msg header too short: 3 bytes"},
+        {16, "connection closed by peer"},
+        {19, "code 5: msg payload too short: 3 bytes received, expected 8 bytes"},
+        {24, "connection 0 closed by peer"},
+    };
+    for (const auto& [length, line] : endings) {
+        joinRaw().send(Bytes(scale.begin(), scale.begin() + length));
+        EXPECT_TRUE(log.shows("Remote_Receive: " + line)) << line;
+        ASSERT_TRUE(WaitUntil([&] { return ClientCount(plugin) == 0; }));
+    }
+    for (const char* line : {"Remote_Receive: SetScale(1.500000, 2)", "SetScaleRemote(1.000000,0)",
+                             "Remote_Float2Msg: length 24 bytes", "Remote_Send: sent 24 bytes on connection 0"}) {
+        EXPECT_TRUE(log.shows(line)) << line;
+    }
 }
 
 TEST_F(RemoteConnections, ASixthPeerIsTurnedAwayUntilASlotIsFree) {

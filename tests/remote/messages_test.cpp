@@ -8,7 +8,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::HasSubstr;
 using I = PluginInstance;
 using Content = std::pair<int, Bytes>;
 
