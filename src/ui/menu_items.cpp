@@ -144,14 +144,14 @@ void DescribeDocument(Inst* inst, Items& items) {
                                  : scenes + " - " + std::to_string(ReceivedBytes(inst)) + " bytes"});
 }
 
+void DescribeColourManagement(Inst* inst, Items& items) {
+    const Image& still = inst->stillImage;
+    if (still.pixels && !still.cmsInfo.empty()) items.push_back({.text = MenuText(still.cmsInfo)});
+}
+
 void ListTextures(Inst* inst, Items& items) {
     const int count = inst->textureCount;
-    if (count == 0) {
-        const Image& still = inst->stillImage;
-        if (still.pixels && !still.cmsInfo.empty()) items.push_back({.text = MenuText(still.cmsInfo)});
-        return;
-    }
-
+    if (count == 0) return;
     MenuItem popup{.kind = Kind::Popup, .text = count == 1 ? "1 texture image" : Format("%d texture images", count)};
     for (int index = 0; index < count; ++index) {
         const TextureRecord& texture = inst->textures[index];
@@ -390,6 +390,7 @@ constexpr Row kMeasurement[] = {
 constexpr Row kInfo[] = {
     List(DescribeDocument),
     List(ListTextures),
+    List(DescribeColourManagement),
     kSeparator,
     {"About Transfer", Command::AboutTransfer},
     {"About Rendering", Command::AboutRendering},

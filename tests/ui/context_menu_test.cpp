@@ -76,6 +76,27 @@ TEST_F(ContextMenu, ListsTheScenesCamerasToolsAndTexturesUnderHarmlessNames) {
     EXPECT_EQ(requests[0].url + requests[0].target, UrlOf("wall.png_blank"));
 }
 
+TEST_F(ContextMenu, DescribesAStillImageAndItsColourManagement) {
+    Plugin& plugin = show(Shell("convert -size 3x2 xc:red -type TrueColor -depth 8 sgi:-"), {}, "image/x-rgb");
+    plugin.settle();
+    plugin.state().stillImage.info.clear();
+    plugin.state().stillImage.cmsInfo = "transformed";
+    EXPECT_THAT(menu(plugin).at({"Info"}).texts(), testing::IsSupersetOf({"3x2 RGB image", "transformed"}));
+}
+
+TEST_F(ContextMenu, OffersAStreamItsOwnPlayerAndSteeringOnlyWithParameters) {
+    Plugin& plugin = embed({}, kStreamedMime);
+    plugin.settle();
+    EXPECT_THAT(menu(plugin).at({"Sequence"}).texts(), ElementsAre("Play Stream", "", "Streaming Control..."));
+
+    StreamClientState& client = plugin.state().streamClient;
+    client.guiCount = 1;
+    client.saveFrames = true;
+    const MenuItem shown = menu(plugin);
+    EXPECT_EQ(shown.at({"Sequence"}).texts().back(), "Steering Control...");
+    EXPECT_TRUE(shown.at({"Content", "Save As", "TIFF Scene Sequence..."}).checked);
+}
+
 TEST_F(ContextMenu, EveryOptionMovesItsOwnMarkAndNoOther) {
     Plugin& plugin = show(Cube());
     plugin.settle();
