@@ -125,6 +125,8 @@ void HandBackDisplay(PluginInstance* inst) {
     inst->pWndProp = &inst->mainWndProp;
     LeaveFullScreen(inst);  // for the flags: the window may have been closed from outside
     RetargetSpaceMouse(inst);
+    // The keys would otherwise go to the browser until the next click.
+    if (inst->mainWndProp.hwnd) SetFocus(inst->mainWndProp.hwnd);
     RequestRedraw(inst);
 }
 

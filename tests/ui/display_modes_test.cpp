@@ -77,6 +77,7 @@ TEST_F(DisplayModes, MonoAndEachEyeShareOneFullScreenWindowUntilEndIsPressed) {
 
     TypeKey(plugin.view(), VK_END);
     EXPECT_FALSE(IsWindow(*windows.begin()));
+    EXPECT_EQ(GetFocus(), plugin.view());
     EXPECT_TRUE(WaitUntil([&] { return Capture(plugin.view()) == embedded; }));
     EXPECT_EQ(marked(plugin), "Embedded Mono");
 }

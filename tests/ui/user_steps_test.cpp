@@ -12,6 +12,12 @@ namespace {
 // An instance without a window.
 class UserSteps : public testing::Test {
 protected:
+    UserSteps() {
+        inst->npp = &handle;
+        inst->cameraCount = 3;
+    }
+
+    std::remove_pointer_t<NPP> handle{};
     const std::unique_ptr<PluginInstance> inst = std::make_unique<PluginInstance>(kSceneMimeType);
     WndProp* const wp = inst->pWndProp;
 };
