@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -224,7 +225,8 @@ struct PluginInstance {
     // What the dialogs and command lines work on; any numbers.
     int streamingScene = 0, steeringScene = 0, steeringParameter = 0;
 
-    std::string tiffFileName;  // the next paint is saved under this name or pattern; empty for none
+    std::string tiffFileName;            // the next paint is saved under this name or pattern; empty for none
+    std::optional<Image> capturedFrame;  // between that paint and its file
 
     RecordedSession session;
     RemoteState remoteState;

@@ -23,6 +23,12 @@ void StartSequenceTimer(PluginInstance* inst, uint32_t milliseconds);
 void StopSequenceTimer(PluginInstance* inst);
 
 void LeaveFullScreen(PluginInstance* inst);
+void ActivateWindow(PluginInstance* inst);
+
+// The exports take a finished picture from the buffer that it was drawn into, before the swap. Its TIFF file is written
+// once the context and the instance lock have been released, since that may end in a message box.
+void CapturePaintedFrame(WndProp* wp);
+void SaveCapturedFrame(PluginInstance* inst);
 
 // What follows does nothing while the dialog concerned is closed.
 void AppendToLogPane(PluginInstance* inst, const std::string& text);

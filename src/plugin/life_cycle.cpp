@@ -1,6 +1,7 @@
 #include "plugin/life_cycle.h"
 
 #include "command/current_instance.h"
+#include "command/mpeg_export.h"
 #include "command/recording.h"
 #include "command/replay.h"
 #include "instance/config_file.h"
@@ -53,6 +54,7 @@ NPError NPP_Destroy(NPP npp, NPSavedData**) {
     // Threads end first, and the instance lock is not held meanwhile: they may be waiting for it.
     Remote_CloseClientSocket(inst);
     Remote_StopServer(inst);
+    StopMPEGExport(inst);
     EndStreaming(inst);
     AbortReplay(inst);
     DropHandedOverTasks(inst);

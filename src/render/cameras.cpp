@@ -35,7 +35,7 @@ void ViewNextSubCam(PluginInstance* inst) {
 
 void ViewHome(PluginInstance* inst) {
     StopSequenceTimer(inst);
-    inst->playCameras = 0;
+    SetCameraPlayer(inst, false);
     inst->spinObject = inst->spinCamera = inst->walking = false;
     for (const Rotation rotation : {Rotation::Object, Rotation::Camera, Rotation::Focal}) {
         SetRotation(inst, rotation, kSceneObject, Quat{}, Peers::Tell);
@@ -46,6 +46,7 @@ void ViewHome(PluginInstance* inst) {
 }
 
 void SetCameraPlayer(PluginInstance* inst, bool on) {
+    if (inst->playCameras && !on) inst->tiffFileName.clear();  // its frames were being saved
     inst->playCameras = on;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/gl_context.h"
 #include "render/accumulation.h"
 #include "render/animation.h"
+#include "render/cameras.h"
 #include "render/lights.h"
 #include "render/quadrics.h"
 #include "render/sequence.h"
@@ -173,6 +174,17 @@ void ShowPicture(WndProp* wp) {
     RecordMeasurement(inst, Measure::PaintSwapped, wp->eye);
 }
 
+// The paint that completes a scene only finishes the progressive picture, which has one eye and none of these.
+bool NeedsCompletePaint(const WndProp* wp) {
+    const PluginInstance* inst = wp->This;
+    return wp->stereo || inst->splitView || inst->sortTransparency || inst->antiAliasing == kAccumulation ||
+           std::ranges::count(inst->objectVisible, true) > 0;
+}
+
+bool IsFinishedPicture(const WndProp* wp) {
+    return IsLastView(wp) && !wp->This->loading && (wp->This->sceneComplete || !NeedsCompletePaint(wp));
+}
+
 // False when the window cannot be painted.
 bool Paint(WndProp* wp) {
     PluginInstance* inst = wp->This;
@@ -195,23 +207,18 @@ bool Paint(WndProp* wp) {
     }
     if (CurrentToolEffects(inst) != toolEffects) RequestRedraw(wp);
     NoteTiming(wp);
+    if (IsFinishedPicture(wp)) CapturePaintedFrame(wp);
     ShowPicture(wp);
     CompileSceneIfWanted(wp, kCompilingAfterDrawing);
     inst->sceneComplete = !inst->loading;
     return true;
 }
 
-// The paint that completes a scene only finishes the progressive picture, which has one eye and none of these.
-bool NeedsCompletePaint(const WndProp* wp) {
-    const PluginInstance* inst = wp->This;
-    return wp->stereo || inst->splitView || inst->sortTransparency || inst->antiAliasing == kAccumulation ||
-           std::ranges::count(inst->objectVisible, true) > 0;
-}
-
 // Each follow-up ends in another paint, so players and motions advance one step a frame.
 void PostFollowUps(PluginInstance* inst) {
     if (inst->sceneComplete && IsAnimating(inst)) AnimateTimeSensors(inst, Animate::Tick);
-    if (inst->sceneComplete && !inst->loopCameras && inst->currentCamera >= inst->cameraCount) inst->playCameras = 0;
+    const bool flightIsOver = !inst->loopCameras && inst->currentCamera >= LastCamera(inst);
+    if (inst->sceneComplete && flightIsOver) SetCameraPlayer(inst, false);
     const PlayerSteps replayed = inst->session.replayedSteps;
     const std::pair<bool, Command> followUps[] = {
         {inst->sceneComplete && inst->playCameras && !replayed.cameras, Command::NextSubCamera},
@@ -244,6 +251,7 @@ void RenderFrame(WndProp* wp) {
     if (inst->sequenceFrameCommitted) inst->sequenceStartTime = PerformanceCounter();
     const bool wasComplete = inst->sceneComplete;
     if (!Paint(wp)) return;
+    SaveCapturedFrame(inst);
 
     const bool justCompleted = inst->sceneComplete && !wasComplete;
     if (justCompleted && inst->streamCount > 1 && !IsStreamed(inst) && !inst->stillImage.pixels) RestartSequence(inst);

@@ -88,7 +88,7 @@ void NextSequenceFrame(PluginInstance* inst) {
         RequestFrame(inst, stream, url);
         return;
     }
-    inst->playSequence = 0;
+    SetSequencePlayer(inst, false);
 }
 
 void RestartSequence(PluginInstance* inst) {
@@ -114,6 +114,7 @@ void CommitSequenceFrame(PluginInstance* inst) {
 }
 
 void SetSequencePlayer(PluginInstance* inst, bool on) {
+    if (inst->playSequence && !on) inst->tiffFileName.clear();  // its frames were being saved
     inst->playSequence = on;
     if (on) NextSequenceFrame(inst);
 }

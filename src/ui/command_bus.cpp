@@ -6,6 +6,7 @@
 #include "render/frame.h"
 #include "render/sequence.h"
 #include "ui/display_modes.h"
+#include "ui/export_commands.h"
 #include "ui/information_commands.h"
 #include "ui/options.h"
 #include "ui/pointer.h"
@@ -102,6 +103,7 @@ constexpr Route kRoutes[] = {
     {Command::HomePage, OnHomePage},
     {Command::SpinObject, Command::SpinFocal, [](const CommandCall& call) { SpinStep(call.inst, call.command); }},
     {Command::WalkStep, [](const CommandCall& call) { WalkStep(call.wp); }},
+    {Command::SaveTiffImage, Command::SaveMpegSequence, RunExportCommand},
     {Command::PlayStream, PlayStreamCommand},
     {Command::PauseStream, PauseStreamCommand},
     {Command::StopStream, StopStreamCommand},

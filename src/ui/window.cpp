@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "instance/handover.h"
+#include "command/mpeg_encoder.h"
 #include "instance/settings.h"
 #include "instance/window_services.h"
 #include "platform/message_box.h"
@@ -107,11 +108,13 @@ void RegisterInlineClass() {
                                   .lpszClassName = kInlineClassName};
     if (!RegisterClassExA(&windowClass)) ErrorBox("RegisterClassEx failed", {.caption = kInlineClassName});
     LoadArtwork();
+    settings.mpegAvailable = LoadBbMPEG();
 }
 
 void UnregisterInlineClass() {
     UnregisterClassA(kInlineClassName, GetModuleHandleA(nullptr));
     FreeArtwork();
+    UnloadBbMPEG();
 }
 
 void SetInstanceWindow(PluginInstance* inst, NPWindow* window) {
@@ -151,6 +154,10 @@ void DestroyInstanceWindows(PluginInstance* inst) {
 void LeaveFullScreen(PluginInstance* inst) {
     inst->fullScreen = inst->stereoWindow = inst->singleEyeWindow = inst->splitView = false;
     if (inst->fullScreenWndProp.hwnd) DestroyWindow(inst->fullScreenWndProp.hwnd);
+}
+
+void ActivateWindow(PluginInstance* inst) {
+    if (inst->pWndProp->hwnd) SetActiveWindow(inst->pWndProp->hwnd);
 }
 
 void PostCommand(PluginInstance* inst, Command command, int parameter) {

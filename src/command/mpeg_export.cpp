@@ -1,0 +1,165 @@
+#include "command/mpeg_export.h"
+
+#include <span>
+
+#include "command/mpeg_encoder.h"
+#include "instance/handover.h"
+#include "instance/pixels.h"
+#include "instance/settings.h"
+#include "instance/window_services.h"
+#include "platform/message_box.h"
+#include "render/cameras.h"
+#include "render/pixel_transfer.h"
+#include "render/sequence.h"
+
+namespace korvala {
+namespace {
+
+constexpr size_t kMaxFileName = 255;
+constexpr int kBytesPerPixel = 4;
+// A sequence frame that the server does not have never arrives, and nobody tells us.
+constexpr uint32_t kFrameTimeoutMs = 20000;
+
+// The window thread makes and ends the job. In between, the export thread reads what does not change, and the capture
+// buffer while no frame is wanted.
+struct MPEGJob {
+    PluginInstance* inst;
+    MPEGMode mode;
+    int frameCount;
+    std::string fileName;
+    int width, height;
+    std::array<uint8_t, 256> gammaTable;
+
+    MemoryBlock capture;
+    std::optional<int> wantedFrame;
+    Event captured, stop;
+    Thread thread;
+};
+
+// The encoder's callback has no argument to carry it.
+std::unique_ptr<MPEGJob> job;
+
+int StepsPerCamera(const PluginInstance* inst) {
+    return inst->interpolate ? std::max(inst->maxSubCamera, 1) : 1;
+}
+
+int64_t FrameCount(const PluginInstance* inst, MPEGMode mode) {
+    if (mode == MPEGMode::Sequence) {
+        if (IsStreamed(inst) || inst->streamCount < 2) return 0;
+        const StreamBuffer& sequence = inst->streams[inst->streamCount - 1];
+        return int64_t{sequence.lastFrame} - sequence.firstFrame + 1;
+    }
+    if (inst->cameraCount == 0) return 0;
+    const int64_t flightBack = inst->loopCameras ? StepsPerCamera(inst) - 1 : 0;
+    return int64_t{LastCamera(inst) - 1} * StepsPerCamera(inst) + 1 + flightBack;
+}
+
+std::array<uint8_t, 256> GammaTable(float gamma) {
+    std::array<uint8_t, 256> table{};
+    for (size_t i = 0; i < table.size(); ++i) {
+        const double corrected = std::pow(static_cast<double>(i) / UINT8_MAX, gamma > 0 ? 1.0 / gamma : 1.0);
+        table[i] = static_cast<uint8_t>(Truncate(corrected * UINT8_MAX + 0.5));
+    }
+    return table;
+}
+
+enum class Shown { Yes, Soon, No };
+
+// A frame of the video, in the instance's own terms.
+struct Position {
+    Command command;  // that shows it
+    int parameter;
+    Shown shown;
+};
+
+Position WantedPosition() {
+    const PluginInstance* inst = job->inst;
+    if (job->mode == MPEGMode::Cameras) {
+        const int camera = std::min(*job->wantedFrame / StepsPerCamera(inst) + 1, kMaxCameras - 1);
+        const int sub = *job->wantedFrame % StepsPerCamera(inst);
+        const bool shown = inst->currentCamera == camera && inst->subCamera == sub;
+        return {Command::FirstCamera + (camera - 1), sub, shown ? Shown::Yes : Shown::No};
+    }
+    const int stream = inst->streamCount - 1;
+    const StreamBuffer& sequence = inst->streams[stream];
+    const int frame = Truncate(static_cast<double>(sequence.firstFrame) + *job->wantedFrame);
+    // The number changes when a frame is asked for, but the picture only when that frame has been committed.
+    const bool underWay = sequence.requestPending || inst->incomingStreams[stream].length != 0;
+    return {Command::LoadFrame, frame,
+            underWay                         ? Shown::Soon
+            : sequence.currentFrame == frame ? Shown::Yes
+                                             : Shown::No};
+}
+
+void AskForFrame(int frame) {
+    if (!job) return;
+    job->wantedFrame = frame;
+    const Position position = WantedPosition();
+    SendCommand(job->inst, position.command, position.parameter);
+}
+
+int GetMPEGFrame(int frame, int* stride, void** pixels) {
+    job->captured.reset();
+    PostToWindowThread(job->inst, [frame] { AskForFrame(frame); });
+    if (WaitForAny({&job->stop, &job->captured}, kFrameTimeoutMs) != &job->captured) return 1;
+
+    *stride = job->width * kBytesPerPixel;
+    *pixels = job->capture.get();
+    const std::span<uint8_t> bytes(job->capture.get(), static_cast<size_t>(*stride) * job->height);
+    for (size_t at = 0; at < bytes.size(); at += kBytesPerPixel) {
+        for (uint8_t& channel : bytes.subspan(at, 3)) channel = job->gammaTable[channel];
+    }
+    return 0;
+}
+
+void SaveMPEG() {
+    MakeMPEG(job->fileName, job->width, job->height, job->frameCount, GetMPEGFrame);
+    PostToWindowThread(job->inst, [inst = job->inst] { StopMPEGExport(inst); });
+}
+
+}  // namespace
+
+bool SaveMPEGSequence(PluginInstance* inst, std::string_view fileName, MPEGMode mode) {
+    const WndProp* wp = inst->pWndProp;
+    const int64_t frameCount = FrameCount(inst, mode);
+    if (!settings.mpegAvailable || job || !wp->hwnd || frameCount < 1 || frameCount > INT_MAX) return false;
+    MemoryBlock capture;
+    if (fileName.empty() || fileName.size() > kMaxFileName) return false;
+    if (!ResizePixels(capture, wp->width, wp->height, kBytesPerPixel)) return false;
+
+    job.reset(new MPEGJob{inst, mode, static_cast<int>(frameCount), std::string(fileName), wp->width, wp->height,
+                          GammaTable(settings.mpegGamma), std::move(capture)});
+    if (!StartThread(job->thread, SaveMPEG)) {
+        job.reset();
+        ErrorBox("_beginthread(SaveMPEG)");
+        return false;
+    }
+    // The player would move on from each frame before it had been captured.
+    mode == MPEGMode::Cameras ? SetCameraPlayer(inst, false) : SetSequencePlayer(inst, false);
+    return true;
+}
+
+void CaptureMPEGFrame(WndProp* wp) {
+    if (!job || wp != job->inst->pWndProp || !job->wantedFrame) return;
+    // A video has one size.
+    if (wp->width != job->width || wp->height != job->height) return job->stop.set();
+
+    const Position position = WantedPosition();
+    // Somebody else has moved the view, or the request had to wait for an earlier one.
+    if (position.shown == Shown::No) PostCommand(job->inst, position.command, position.parameter);
+    if (position.shown != Shown::Yes) return;
+
+    UseTightPixelRows();
+    glReadPixels(0, 0, job->width, job->height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, job->capture.get());
+    job->wantedFrame.reset();
+    job->captured.set();
+}
+
+void StopMPEGExport(PluginInstance* inst) {
+    if (!job || job->inst != inst) return;
+    job->stop.set();
+    JoinThread(job->thread);
+    job.reset();
+}
+
+}  // namespace korvala

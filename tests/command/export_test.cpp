@@ -1,0 +1,223 @@
+#include "command/tiff_export.h"
+#include "instance/commands.h"
+#include "instance/instance.h"
+#include "instance/text.h"
+#include "scene_writer/scene_writer.h"
+#include "support/plugin_test.h"
+
+namespace korvala::test {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+constexpr Pixel kColours[] = {kRed, kGreen, kBlue};
+
+Rgb ToRgb(Pixel pixel) {
+    return {pixel.red / 255.0f, pixel.green / 255.0f, pixel.blue / 255.0f};
+}
+
+// Camera k sees a wall of colour k that fills the upper half of its picture.
+std::string ThreeCameras() {
+    SceneWriter scene;
+    scene.header();
+    for (int k = 0; k < 3; ++k) scene.camera({.position = {k * 100.0f, 0, 10}});
+    for (int k = 0; k < 3; ++k)
+        scene.material(Glowing(ToRgb(kColours[k]))).rectangle(k * 100 - 50, 0, k * 100 + 50, 50);
+    return scene.bytes();
+}
+
+std::vector<std::string> Files(const std::string& extension) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        if (entry.path().extension() == extension) names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+// The decoder writes a frame as a grey image: whole macroblocks of luma above the two chroma planes, side by side.
+Picture FromPlanes(const std::string& pgm) {
+    TextReader in(pgm);
+    in.word();
+    const int width = *in.integer();
+    const int height = *in.integer() * 2 / 3;
+    const std::string_view planes = std::string_view(pgm).substr(pgm.size() - width * height * 3 / 2);
+    const auto at = [&](int x, int y) { return static_cast<uint8_t>(planes[y * width + x]); };
+    const auto byte = [](double value) { return static_cast<uint8_t>(std::clamp(value + 0.5, 0.0, 255.0)); };
+    Picture picture{width, height};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double luma = 1.164 * (at(x, y) - 16);
+            const int blue = at(x / 2, height + y / 2) - 128, red = at((width + x) / 2, height + y / 2) - 128;
+            picture.pixels.push_back(
+                {byte(luma + 1.596 * red), byte(luma - 0.392 * blue - 0.813 * red), byte(luma + 2.017 * blue)});
+        }
+    }
+    return picture;
+}
+
+void ExpectColoursOverWhite(const std::vector<Picture>& frames) {
+    ASSERT_EQ(frames.size(), std::size(kColours));
+    for (size_t k = 0; k < frames.size(); ++k) {
+        EXPECT_THAT(frames[k].pixel(100, 50), IsNear(kColours[k], 5)) << "frame " << k;
+        EXPECT_THAT(frames[k].pixel(100, 150), IsNear(kWhite, 5)) << "frame " << k;
+    }
+}
+
+std::vector<Picture> LoadPictures(const std::vector<std::string>& files) {
+    std::vector<Picture> pictures;
+    for (const std::string& file : files) pictures.push_back(LoadPicture(file));
+    return pictures;
+}
+
+class Export : public PluginTest {
+protected:
+    void save(Plugin& plugin, Command command, const std::string& name) {
+        prompts.answerFileDialog(name);
+        plugin.command(command);
+    }
+
+    // Frames 1 to 3 in the three colours; more are announced than there are when `last` is above 3.
+    Plugin& showSequence(int last = 3) {
+        for (int k = 0; k < 3; ++k) {
+            serve(Format("f%d.qsf", k + 1),
+                  SceneWriter().header().material(Glowing(ToRgb(kColours[k]))).rectangle(-50, 0, 50, 50).bytes());
+        }
+        Plugin& plugin = show(SceneWriter().header().bytes(), {{"SEQUENCE", Format("f%%d.qsf;1-%d", last)}});
+        EXPECT_TRUE(WaitUntil([&] { return plugin.state().streams[1].length > 0; }));
+        plugin.settle();
+        return plugin;
+    }
+
+    // Waits for the video's end code, and returns its frames as an outside decoder sees them.
+    std::vector<Picture> decode(const std::string& video, std::chrono::seconds deadline = kDeadline) {
+        EXPECT_TRUE(WaitUntil(
+            [&] { return fs::exists(video) && ReadText(video).ends_with(std::string("\0\0\1\xB7", 4)); }, deadline));
+        Shell("rm -f *.pgm && mpeg2dec -o pgm " + video);
+        std::vector<Picture> frames;
+        for (size_t i = 0; i < Files(".pgm").size(); ++i) frames.push_back(FromPlanes(ReadText(Format("%zu.pgm", i))));
+        return frames;
+    }
+};
+
+TEST_F(Export, ATiffHoldsThePictureOnScreenAndItsNameIsNoFormat) {
+    Plugin& plugin = show(ReadBytes("samples/molecule.qsf"), {{"WIDTH", "101"}, {"HEIGHT", "77"}});
+    plugin.settle();
+    for (int shot = 0; shot < 2; ++shot) {
+        save(plugin, Command::SaveTiffImage, "%s%n-%03d.tif");
+        plugin.settle();
+    }
+    plugin.command(Command::Paint);
+
+    ASSERT_THAT(Files(".tif"), ElementsAre("%s%n-001.tif", "%s%n-002.tif"));
+    fs::rename("%s%n-002.tif", "shot.tif");
+    EXPECT_EQ(LoadPicture("shot.tif"), plugin.picture());
+    EXPECT_THAT(Shell("tiffinfo shot.tif"),
+                AllOf(HasSubstr("LZW"), HasSubstr("Software: Korvala 1.8"), HasSubstr(UrlOf("scene.qsf"))));
+    EXPECT_THAT(prompts.fileDialogTitles, Each("TIFF Image"));
+}
+
+TEST_F(Export, ATiffOfOldStyleStereoHoldsBothEyesAsTheyAreShown) {
+    configure("stereoOldStyle: 1\nstereoHeight: 500\nstereoOffset: 512\n");
+    Plugin& plugin = show(ReadBytes("samples/molecule.qsf"));
+    plugin.settle();
+    plugin.command(Command::FullScreenStereo);
+    save(plugin, Command::SaveTiffImage, "stereo.tif");
+    const Picture screen = plugin.picture();
+    ASSERT_EQ(screen.height, 1024);
+    EXPECT_EQ(LoadPicture("stereo.tif"), screen);
+}
+
+TEST_F(Export, AFileThatCannotBeWrittenIsReported) {
+    Plugin& plugin = show(ThreeCameras());
+    plugin.state().tiffFileName = "no such folder\\a.tif";
+    EXPECT_EQ(prompts.takeBox().text, "Save TIFF:\nOpen Error on\n\"no such folder\\a.tif\"");
+}
+
+TEST_F(Export, AFlightIsSavedStepByStepAndEndsWithThePlayer) {
+    Plugin& plugin = show(ThreeCameras(), {{"INTERPOLATE"}, {"MAXSUBCAMERA", "2"}});
+    plugin.settle();
+    save(plugin, Command::SaveTiffCameras, "c%d.tif");
+    ASSERT_TRUE(WaitUntil([&] { return !plugin.state().playCameras; }));
+    plugin.command(Command::Paint);
+
+    ASSERT_THAT(Files(".tif"), ElementsAre("c0.tif", "c1.tif", "c2.tif", "c3.tif", "c4.tif"));
+    ExpectColoursOverWhite(LoadPictures({"c0.tif", "c2.tif", "c4.tif"}));
+    const Picture halfway = LoadPicture("c1.tif");
+    EXPECT_EQ(halfway.pixel(50, 50), kRed) << "no later paint has taken its number";
+    EXPECT_EQ(halfway.pixel(150, 50), kGreen);
+}
+
+TEST_F(Export, ASequenceIsSavedFrameByFrame) {
+    Plugin& plugin = showSequence();
+    save(plugin, Command::SaveTiffSequence, "s%d.tif");
+    ASSERT_TRUE(WaitUntil([&] { return !plugin.state().playSequence; }));
+    plugin.command(Command::Paint);
+    ExpectColoursOverWhite(LoadPictures(Files(".tif")));
+}
+
+TEST(FramePattern, OnlyTheFileNameHasDigits) {
+    const std::tuple<const char*, const char*, int, const char*> cases[] = {
+        {"shot***.tif", "shot", 3, ".tif"},
+        {"shot00.tiff", "shot", 2, ".tiff"},
+        {"v10-**.tif", "v10-", 2, ".tif"},
+        {"shot.x.tif", "shot.x", 4, ".tif"},
+        {"C:\\run01\\a.tif", "C:\\run01\\a", 4, ".tif"},
+        {"C:\\run.0/shot", "C:\\run.0/shot", 4, ".tif"},
+    };
+    for (const auto& [name, prefix, digits, suffix] : cases) {
+        const auto inst = std::make_unique<PluginInstance>(kStreamedMimeType);
+        ASSERT_TRUE(SaveTiffAnimation(inst.get(), name));
+        const StreamClientState& client = inst->streamClient;
+        EXPECT_THAT(std::tie(client.framePrefix, client.frameDigits, client.frameSuffix),
+                    FieldsAre(prefix, digits, suffix));
+    }
+}
+
+TEST_F(Export, VideosHoldEveryCameraOrFrameTheRightWayUp) {
+    Plugin& cameras = show(ThreeCameras());
+    cameras.settle();
+    save(cameras, Command::SaveMpegCameras, "cameras.mpg");
+    ExpectColoursOverWhite(decode("cameras.mpg"));
+
+    Plugin& sequence = showSequence();
+    save(sequence, Command::SaveMpegSequence, "sequence.mpg");
+    ExpectColoursOverWhite(decode("sequence.mpg"));
+}
+
+TEST_F(Export, ALoopingFlightReturnsToItsStartAndFramesAreGammaCorrected) {
+    Plugin& plugin = show(ThreeCameras(), {{"INTERPOLATE"}, {"LOOP"}, {"MAXSUBCAMERA", "4"}, {"BGCOLOR", "#808080"}});
+    plugin.settle();
+    save(plugin, Command::SaveMpegCameras, "loop.mpg");
+    const std::vector<Picture> frames = decode("loop.mpg");
+    ASSERT_EQ(frames.size(), 12u);
+    EXPECT_THAT(frames[0].pixel(100, 150), IsNear({170, 170, 170}));
+    EXPECT_THAT(frames[8].pixel(100, 50), IsNear(kBlue, 5));
+    EXPECT_THAT(frames[11].pixel(20, 50), IsNear(kRed, 5));
+}
+
+TEST_F(Export, AVideoEndsWhenItsWindowIsResizedOrDestroyed) {
+    const std::function<void(Plugin&)> interruptions[] = {
+        [&](Plugin& plugin) { plugin.place(page(), 0, 0, 300, 300); },
+        [&](Plugin& plugin) { destroy(plugin); },
+    };
+    for (const auto& interrupt : interruptions) {
+        Plugin& plugin = show(ThreeCameras(), {{"INTERPOLATE"}, {"MAXSUBCAMERA", "100000"}});
+        plugin.settle();
+        fs::remove("cut.mpg");
+        save(plugin, Command::SaveMpegCameras, "cut.mpg");
+        ASSERT_TRUE(WaitUntil([&] { return plugin.state().subCamera == 2; }));
+        interrupt(plugin);
+        EXPECT_THAT(decode("cut.mpg").size(), AllOf(Ge(2u), Le(3u)));
+    }
+}
+
+TEST_F(Export, AVideoEndsWhenAFrameNeverArrives) {
+    hold("f4.qsf");
+    save(showSequence(4), Command::SaveMpegSequence, "short.mpg");
+    ExpectColoursOverWhite(decode("short.mpg", std::chrono::seconds(40)));
+}
+
+}  // namespace
+}  // namespace korvala::test
