@@ -5,7 +5,7 @@ namespace korvala {
 ConfigSettings settings;
 
 std::string PathBesideConfig(std::string_view fileName) {
-    return settings.configPath.substr(0, settings.configPath.rfind('\\') + 1).append(fileName);
+    return settings.configPath.substr(0, settings.configPath.find_last_of("\\/") + 1).append(fileName);
 }
 
 bool SetupWall(WallFrame& frame, const Wall& wall) {
