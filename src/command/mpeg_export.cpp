@@ -149,8 +149,7 @@ void CaptureMPEGFrame(WndProp* wp) {
     if (position.shown == Shown::No) PostCommand(job->inst, position.command, position.parameter);
     if (position.shown != Shown::Yes) return;
 
-    UseTightPixelRows();
-    glReadPixels(0, 0, job->width, job->height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, job->capture.get());
+    ReadPicture(wp, GL_BGRA_EXT, job->capture.get());
     job->wantedFrame.reset();
     job->captured.set();
 }

@@ -1,11 +1,13 @@
 #include "command/save.h"
 
 #include "command/measurement_report.h"
+#include "command/mpeg_export.h"
+#include "command/tiff_export.h"
 
 namespace korvala {
 namespace {
 
-template <bool (*Operation)(PluginInstance*, const std::string&)>
+template <auto Operation>
 CommandResult Try(PluginInstance* inst, const std::string& fileName) {
     return DoneIf(!fileName.empty() && Operation(inst, fileName));
 }
@@ -22,6 +24,11 @@ struct SaveKind {
 
 constexpr SaveKind kSaveKinds[] = {
     {"measurements", Try<SaveMeasurement>},
+    {"mpeg_viewpoints", Try<SaveMPEGViewpoints>},
+    {"mpeg_animation", Try<SaveMPEGAnimation>},
+    {"tiff_frame", Try<SaveTiffFrame>},
+    {"tiff_viewpoints", Try<SaveTiffViewpoints>},
+    {"tiff_animation", Try<SaveTiffAnimation>},
     {"session", SaveSession},
 };
 

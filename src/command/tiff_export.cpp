@@ -60,12 +60,11 @@ Image ReadFrame(const WndProp* wp) {
     Image frame{.width = wp->width, .height = wp->height * eyes, .components = kSamplesPerPixel};
     if (!ResizePixels(frame.pixels, frame.width, frame.height, frame.components)) return frame;
 
-    UseTightPixelRows();
     const int drawnLast = GLInteger(GL_READ_BUFFER);  // the left eye's, if there are two
-    glReadPixels(0, 0, wp->width, wp->height, GL_RGB, GL_UNSIGNED_BYTE, frame.pixels.get());
+    ReadPicture(wp, GL_RGB, frame.pixels.get());
     if (eyes == 2) {
         glReadBuffer(drawnLast == GL_FRONT_LEFT ? GL_FRONT_RIGHT : GL_BACK_RIGHT);
-        glReadPixels(0, 0, wp->width, wp->height, GL_RGB, GL_UNSIGNED_BYTE, ImageRow(frame, wp->height));
+        ReadPicture(wp, GL_RGB, ImageRow(frame, wp->height));
         glReadBuffer(drawnLast);
     }
     return frame;

@@ -27,6 +27,7 @@ struct SgiImage {
     std::span<const uint8_t> file;
     uint8_t storage, bytesPerValue;
     uint16_t dimension, xsize, ysize, zsize;
+    uint32_t maximum;  // of the values
 };
 
 SgiImage ReadHeader(std::span<const uint8_t> file) {
@@ -36,7 +37,8 @@ SgiImage ReadHeader(std::span<const uint8_t> file) {
             .dimension = BigEndian16(&file[4]),
             .xsize = BigEndian16(&file[6]),
             .ysize = BigEndian16(&file[8]),
-            .zsize = BigEndian16(&file[10])};
+            .zsize = BigEndian16(&file[10]),
+            .maximum = BigEndian32(&file[16])};
 }
 
 Fault CheckHeader(const SgiImage& sgi) {
@@ -47,22 +49,34 @@ Fault CheckHeader(const SgiImage& sgi) {
     return nullptr;
 }
 
-// The bounded cursor over a file's values. Of a value of two bytes only the low one counts.
+// The bounded cursor over a file's values.
 class ValueReader {
 public:
     ValueReader(const SgiImage& sgi, uint64_t offset)
-        : rest_(sgi.file.subspan(std::min<uint64_t>(offset, sgi.file.size()))), size_(sgi.bytesPerValue) {}
+        : rest_(sgi.file.subspan(std::min<uint64_t>(offset, sgi.file.size()))),
+          size_(sgi.bytesPerValue),
+          wideMaximum_(size_ == 2 && sgi.maximum > UINT8_MAX ? std::min<uint32_t>(sgi.maximum, UINT16_MAX) : 0) {}
 
     bool has(size_t count) const { return count * size_ <= rest_.size(); }
+    // The low byte.
     uint8_t next() {
         const uint8_t value = rest_[size_ - 1];
         rest_ = rest_.subspan(size_);
         return value;
     }
 
+    // Many files hold 8-bit levels in their two bytes. Only those whose header says otherwise are scaled down.
+    uint8_t level() {
+        if (wideMaximum_ == 0) return next();
+        const uint32_t value = std::min<uint32_t>(BigEndian16(rest_.data()), wideMaximum_);
+        next();
+        return static_cast<uint8_t>((value * UINT8_MAX + wideMaximum_ / 2) / wideMaximum_);
+    }
+
 private:
     std::span<const uint8_t> rest_;
     size_t size_;
+    uint32_t wideMaximum_;
 };
 
 // One channel of a row of interleaved pixels.
@@ -85,8 +99,8 @@ Fault rle_expand(ValueReader in, ChannelWriter out, size_t width) {
 
         const bool literal = packet & kPacketIsLiteral;
         if (!in.has(literal ? count : 1)) return kCutShort;
-        const uint8_t repeated = literal ? 0 : in.next();
-        for (size_t i = 0; i < count; ++i) out.put(literal ? in.next() : repeated);
+        const uint8_t repeated = literal ? 0 : in.level();
+        for (size_t i = 0; i < count; ++i) out.put(literal ? in.level() : repeated);
     }
     while (out.written < width) out.put(0);
     return nullptr;
@@ -98,7 +112,7 @@ Fault mem_getrow(const SgiImage& sgi, ChannelWriter out, uint32_t y, uint32_t z)
     if (sgi.storage == kVerbatim) {
         ValueReader in(sgi, kHeaderSize + index * sgi.xsize * sgi.bytesPerValue);
         if (!in.has(sgi.xsize)) return kCutShort;
-        while (out.written < sgi.xsize) out.put(in.next());
+        while (out.written < sgi.xsize) out.put(in.level());
         return nullptr;
     }
 

@@ -33,19 +33,12 @@ void AccumulateInMemory(const WndProp* wp, Accumulator& accumulator) {
     Sum* const sums = reinterpret_cast<Sum*>(accumulator.sums.get());
     if (wp->accumPass == 0) std::fill_n(sums, count, wp->accumPasses / 2);  // so that the division rounds
 
-    UseTightPixelRows();
-    glReadPixels(0, 0, wp->width, wp->height, GL_RGBA, GL_UNSIGNED_BYTE, picture);
+    ReadPicture(wp, GL_RGBA, picture);
     for (size_t i = 0; i < count; ++i) sums[i] += picture[i];
     if (!IsLastPass(wp)) return;
 
     for (size_t i = 0; i < count; ++i) picture[i] = static_cast<uint8_t>(sums[i] / wp->accumPasses);
-    const WindowCoordinates inWindow(wp);
-    glDisable(GL_BLEND);
-    glViewport(0, 0, wp->width, wp->height);
-    // The window's very corner is on the edge of what is clipped: go there from the first pixel's centre.
-    glRasterPos2i(0, 0);
-    glBitmap(0, 0, 0, 0, -0.5f, -0.5f, nullptr);
-    glDrawPixels(wp->width, wp->height, GL_RGBA, GL_UNSIGNED_BYTE, picture);
+    WritePicture(wp, picture);
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ inline GLenum PixelFormat(const Image& image) {
 // Rows without gaps, in both directions.
 void UseTightPixelRows();
 
+// The whole picture in the read buffer as the user will see it, the bottom row first.
+void ReadPicture(const WndProp* wp, GLenum format, uint8_t* pixels);
+// Replaces the whole picture in the draw buffer. The pixels are RGBA.
+void WritePicture(const WndProp* wp, const uint8_t* pixels);
+
 // For its scope, coordinates are the window's pixels and only blending still applies to what is drawn.
 class [[nodiscard]] WindowCoordinates {
 public:

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "instance/handover.h"
 #include "command/mpeg_encoder.h"
+#include "instance/handover.h"
 #include "instance/settings.h"
 #include "instance/window_services.h"
 #include "platform/message_box.h"

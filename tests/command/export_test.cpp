@@ -3,7 +3,9 @@
 #include "instance/instance.h"
 #include "instance/text.h"
 #include "scene_writer/scene_writer.h"
+#include "support/command_line.h"
 #include "support/plugin_test.h"
+#include "support/viewer.h"
 
 namespace korvala::test {
 namespace {
@@ -211,6 +213,31 @@ TEST_F(Export, AVideoEndsWhenItsWindowIsResizedOrDestroyed) {
         interrupt(plugin);
         EXPECT_THAT(decode("cut.mpg").size(), AllOf(Ge(2u), Le(3u)));
     }
+}
+
+TEST_F(Export, AVideoIsRefusedWithNothingToEncodeWhileAnotherRunsOrWithoutAnEncoder) {
+    Plugin& plugin = show(ThreeCameras());
+    plugin.settle();
+    EXPECT_EQ(RunLine(module(), "save x mpeg_animation none.mpg").result, -1);
+    EXPECT_EQ(RunLine(module(), "save x mpeg_viewpoints " + std::string(256, 'a')).result, -1);
+    EXPECT_EQ(RunLine(module(), "save x mpeg_viewpoints first.mpg").result, 0);
+    EXPECT_EQ(RunLine(module(), "save x mpeg_viewpoints second.mpg").result, -1);
+    EXPECT_EQ(decode("first.mpg").size(), 3u);
+
+    unload();
+    Shell("rm bbmpeg.dll");  // a link, which Wine would follow
+    show(ThreeCameras()).settle();
+    EXPECT_EQ(RunLine(module(), "save x mpeg_viewpoints third.mpg").result, -1);
+    EXPECT_THAT(Files(".mpg"), ElementsAre("first.mpg"));
+}
+
+TEST_F(Export, TheViewerRendersAFrameAndAVideoWithNobodyAtTheScreen) {
+    WriteText("cameras.qsf", ThreeCameras());
+    const ViewerProcess viewer(R"(--command "set camera 2" --command "save x tiff_frame green.tif" )"
+                               R"(--command "save x mpeg_viewpoints all.mpg" --exit cameras.qsf WIDTH=200 HEIGHT=200)");
+    ASSERT_EQ(viewer.waitForExit(), 0u) << viewer.output();
+    EXPECT_EQ(LoadPicture("green.tif").pixel(100, 50), kGreen);
+    ExpectColoursOverWhite(decode("all.mpg"));
 }
 
 TEST_F(Export, AVideoEndsWhenAFrameNeverArrives) {

@@ -16,6 +16,12 @@ Bytes Sgi(uint8_t storage, uint8_t valueSize, uint8_t dimension, uint8_t x, uint
     return file;
 }
 
+Bytes WithMaximum(Bytes file, uint16_t maximum) {
+    file[18] = maximum >> 8;
+    file[19] = maximum & 0xFF;
+    return file;
+}
+
 // A grey image of 3 x 2, whose second row is the first again unless it starts elsewhere. The rows begin at 512 + 16.
 Bytes TwoEncodedRows(uint8_t valueSize, const Bytes& rows, uint8_t secondStart = 16) {
     Bytes data = {0, 0, 2, 16, 0, 0, 2, secondStart, 0, 0, 0, 9, 0, 0, 0, 9};
@@ -34,6 +40,7 @@ TEST(SgiReader, ReadsWhatItCanAndSaysOnceWhatItCannot) {
         {"one channel serves all", Sgi(kVerbatim, 1, 2, 1, 2, 3, {7, 8}), {7, 7, 7, 8, 8, 8}},
         {"one row serves all", Sgi(kVerbatim, 1, 1, 2, 2, 1, {7, 8}), {7, 8, 7, 8}},
         {"wide values", Sgi(kVerbatim, 2, 2, 1, 1, 1, {0x01, 0x23}), {0x23}},
+        {"12-bit values", WithMaximum(Sgi(kVerbatim, 2, 2, 2, 1, 1, {0x04, 0x00, 0x0F, 0xFF}), 4095), {64, 255}},
         {"a shared wide row", TwoEncodedRows(2, {0, 0x81, 1, 5, 0, 2, 1, 6, 0, 0}), {5, 6, 6, 5, 6, 6}},
         {"a row that ends early", TwoEncodedRows(1, {2, 7, 0}), {7, 7, 0, 7, 7, 0}},
         {"a run too long", TwoEncodedRows(1, {3, 7, 0, 4, 8, 0}, 19), {7, 7, 7, 0, 0, 0}, "rle_expand: row too long\n"},
