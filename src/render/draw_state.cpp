@@ -1,5 +1,6 @@
 #include "render/draw_state.h"
 
+#include "instance/settings.h"
 #include "platform/gl.h"
 #include "render/textures.h"
 
@@ -10,6 +11,8 @@ namespace {
 constexpr Material kWhiteMaterial{.diffuse = {1, 1, 1, 1}, .shininess = 0};
 
 void SetTextureSampling(int quality) {
+    // A texture that is sampled from mipmaps which it lacks does not show at all.
+    if (quality == kTextureMipMap && !settings.useMipMap) quality = kTextureLinear;
     constexpr GLint kMinFilters[] = {GL_NEAREST, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
     if (quality >= kTextureNearest && quality <= kTextureMipMap) {
         glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);

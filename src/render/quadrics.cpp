@@ -17,12 +17,25 @@ constexpr const char* kQuadricNames[] = {"Sphere", "Cylinder", "Disk", "Cone", "
 constexpr unsigned kLastFixedList = QuadricList(Quadric::DiskSphere, true);
 
 // A point of the unit sphere at height z, with its normal.
-void RingVertex(int slice, int slices, double z) {
+void RingVertex(double slice, int slices, double z) {
     const double angle = 2 * kPi * slice / slices;
     const double radius = std::sqrt(1 - z * z);
     const double point[] = {radius * std::cos(angle), radius * std::sin(angle), z};
     glNormal3dv(point);
     glVertex3dv(point);
+}
+
+// The vertices of gluSphere, but with quad strips at the poles too. Mesa 22 crashes or hangs when a list that mixes
+// kinds of primitive is called in selection mode, as every click on a scene with a sphere would do.
+void DrawUnitSphere(int slices, int stacks) {
+    const double seam = slices / 4.0;  // on the y axis
+    for (int stack = 0; stack < stacks; ++stack) {
+        glBegin(GL_QUAD_STRIP);
+        for (int slice = 0; slice <= slices; ++slice) {
+            for (const int ring : {stack, stack + 1}) RingVertex(seam + slice, slices, std::cos(kPi * ring / stacks));
+        }
+        glEnd();
+    }
 }
 
 // In low quality a flat fan; in high quality a cap over one more ring.
@@ -47,7 +60,7 @@ void CompileQuadric(GLUquadric* quadric, Quadric shape, bool highQuality) {
     const int slices = QuadricResolution(highQuality);
     glNewList(QuadricList(shape, highQuality), GL_COMPILE);
     switch (shape) {
-        case Quadric::Sphere: gluSphere(quadric, 1, slices, slices / 2); break;
+        case Quadric::Sphere: DrawUnitSphere(slices, slices / 2); break;
         case Quadric::Cylinder: gluCylinder(quadric, 1, 1, 1, slices, 1); break;
         case Quadric::Disk: gluDisk(quadric, 0, 1, slices, 1); break;
         case Quadric::Cone: gluCylinder(quadric, 1, 0, 1, slices, 1); break;

@@ -90,6 +90,7 @@ void DrawMainBuffers(WndProp* wp, Pass pass) {
     // A walk that resumes goes on counting, or cameras that arrive late would take the numbers of earlier ones.
     if (WalkStart(inst, 0) == 0) {
         wp->cameraNumber = 0;
+        wp->text = {};
         if (pass != Pass::Transparent) ClearStatistics(wp);
     }
     for (int stream = 0; stream < inst->streamCount; ++stream) {
