@@ -1,14 +1,12 @@
 // A scene that animates itself: planets on their orbits, one of them with a moon.
 
-#include <numbers>
-
+#include "samples/props.h"
 #include "samples/samples.h"
 #include "scene_writer/scene_writer.h"
 
 namespace korvala {
 namespace {
 
-constexpr float kTurn = 2 * std::numbers::pi_v<float>;
 constexpr Vec3 kUp{0, 1, 0};
 
 struct Body {

@@ -145,8 +145,8 @@ void AddTrees(SceneWriter& scene) {
 
 void AddVillage(SceneWriter& scene, float bearing) {
     for (int house = 0; house < 14; ++house) {
-        const Vec3 plot =
-            VecScale(Shore(bearing + 0.035f * static_cast<float>(house / 2 - 3)), house % 2 ? 0.91 : 0.97);
+        const Vec3 plot = VecScale(Shore(bearing + 0.06f * static_cast<float>(house / 2 - 3)),
+                                   0.98 - 0.07 * (house % 2) - 0.05 * Scatter(house, 3));
         const AxisAngle heading{{0, 1, 0}, bearing + Scatter(house, 7)};
         scene.material(Plastic({0.95f, 0.92f, 0.84f})).matrix(Placement(Ground(plot.x, plot.z, 0.2f), heading));
         scene.cube({0.75f, 0.8f, 0.75f});
@@ -184,7 +184,7 @@ Sample TerrainSample() {
     const Vec3 village = Shore(kVillageBearing), lighthouse = Shore(1.15f);
     SceneWriter scene;
     scene.header().background({0.78f, 0.87f, 0.96f});
-    scene.cameraName("Island").camera(LookAt({42, 62, 128}, {0, -5, 4}, 0.66f));
+    scene.cameraName("Island").camera(LookAt({34, 70, 138}, {-2, -9, 4}, 0.7f));
     scene.cameraName("Village").camera(LookAt(VecAdd(village, {-4, 6, 20}), VecAdd(village, {0, 3, -6})));
     scene.cameraName("Lighthouse").camera(LookAt(VecAdd(lighthouse, {15, 5, 10}), VecAdd(lighthouse, {-3, 4, 0})));
     scene.cameraName("North face").camera(LookAt({-38, 24, -58}, {0, 6, -4}));
