@@ -1,6 +1,7 @@
 #include "stream/frames.h"
 
 #include <cstring>
+#include <utility>
 
 #include "instance/log.h"
 #include "instance/numbers.h"
@@ -12,10 +13,6 @@ constexpr int64_t kSmallestBuffer = 1 << 20, kPageSize = 4096;
 constexpr int kDefaultReceiveSize = 65536;
 // For all frame buffers of an instance together, so that frames without an end cannot take all there is.
 constexpr int64_t kFrameMemory = 1 << 30;
-// Bytes behind a frame's end are copied at every swap. Reading no further than this beyond the record that is being
-// received keeps that cheap, however small the frames are.
-constexpr uint64_t kReadAhead = 256 << 10;
-static_assert(kReadAhead <= kSmallestBuffer, "any buffer must be able to take the bytes behind a frame");
 
 constexpr uint8_t kSteeringFrameCount = 0;  // a sub-type
 constexpr uint32_t kFrameNumberOffset = 8;  // in a Header record's payload
@@ -26,12 +23,14 @@ uint32_t AllowedCapacity(const PluginInstance* inst, int64_t wanted) {
     return static_cast<uint32_t>((size + kPageSize - 1) / kPageSize * kPageSize);
 }
 
+// Both keep the same capacity, also on a failure, so that each can take whatever the other holds.
 bool ResizeFrameBuffers(PluginInstance* inst, int scene, uint32_t capacity) {
     const LockGuard locked = LockInstance(inst);
-    const auto reserve = [&](StreamBuffer& buffer) {
-        return buffer.capacity >= capacity || ResizeBuffer(inst, buffer, capacity);
-    };
-    return reserve(inst->streams[scene]) && reserve(inst->streamClient.scenes[scene].backStream);
+    StreamBuffer& front = inst->streams[scene];
+    StreamBuffer& back = inst->streamClient.scenes[scene].backStream;
+    const bool resized = ResizeBuffer(inst, front, capacity) && ResizeBuffer(inst, back, capacity);
+    front.capacity = back.capacity;
+    return resized;
 }
 
 bool GrowFrameBuffers(PluginInstance* inst, int scene) {
@@ -42,44 +41,56 @@ bool GrowFrameBuffers(PluginInstance* inst, int scene) {
     return true;
 }
 
-// Of the record at which the scan stands, as far as its header is known.
-uint64_t MissingBytes(const StreamBuffer& back) {
-    const uint32_t held = back.length - back.resume;
-    if (held < sizeof(RecordHeader)) return 0;
-    const uint64_t size =
-        sizeof(RecordHeader) + uint64_t{reinterpret_cast<RecordHeader&>(back.base[back.resume]).length()};
-    return size > held ? size - held : 0;
-}
+// What one pass over newly received records has found.
+struct Findings {
+    int frames = 0;
+    uint32_t frameStart = 0, frameEnd = 0;  // of the newest frame
+    std::optional<int> serverFrame, frameCount;
+};
 
-// Steering records are meant for the client and are no part of the picture.
-void TakeSteeringRecord(PluginInstance* inst, StreamScene& scene, const RecordHeader& record) {
-    if (record.subType == kSteeringFrameCount && record.length() == sizeof(uint32_t)) {
-        const LockGuard locked = LockInstance(inst);
-        scene.news.frameCount = Truncate(BigEndian32(record.payload()));
-    }
-    StreamBuffer& back = scene.backStream;
-    const uint32_t size = record.size();
-    back.length -= size;
-    std::memmove(back.base.get() + back.resume, back.base.get() + back.resume + size, back.length - back.resume);
-}
-
-void SwapFrameBuffers(PluginInstance* inst, int index, uint32_t frameLength) {
-    StreamScene& scene = inst->streamClient.scenes[index];
-    StreamBuffer& front = inst->streams[index];
-    StreamBuffer& back = scene.backStream;
-
-    const LockGuard locked = LockInstance(inst);
-    SwapBufferBytes(inst, front, back);
-    back.length = front.length - frameLength;
-    front.length = frameLength;
-    std::copy_n(front.base.get() + frameLength, back.length, back.base.get());
-
-    const RecordHeader& first = *CompleteRecordAt(front, 0);
+void NoteFrame(PluginInstance* inst, const StreamBuffer& back, Findings& found) {
+    ++found.frames;
+    found.frameStart = std::exchange(found.frameEnd, back.resume);
+    const RecordHeader& first = *CompleteRecordAt(back, found.frameStart);
     if (first.type == RecordType::Header && first.length() >= kFrameNumberOffset + sizeof(uint32_t)) {
-        scene.serverFrame = static_cast<int>(BigEndian32(first.payload() + kFrameNumberOffset));
+        found.serverFrame = static_cast<int>(BigEndian32(first.payload() + kFrameNumberOffset));
     }
-    ++scene.news.frames;
-    RecordMeasurement(inst, Measure::DataRead, frameLength);
+    RecordMeasurement(inst, Measure::DataRead, found.frameEnd - found.frameStart);
+}
+
+// Steering records are meant for the client and are no part of the picture: the others close up over them. No byte
+// moves twice, however many there are.
+Findings ScanRecords(PluginInstance* inst, StreamBuffer& back) {
+    Findings found;
+    uint32_t next = back.resume;
+    const auto closeUp = [&](uint32_t size) {
+        if (next != back.resume) std::memmove(back.base.get() + back.resume, back.base.get() + next, size);
+    };
+    while (const RecordHeader* record = CompleteRecordAt(back, next)) {
+        const RecordHeader header = *record;
+        if (header.type != RecordType::Steering) {
+            closeUp(header.size());
+            back.resume += header.size();
+            if (header.type == RecordType::End) NoteFrame(inst, back, found);
+        } else if (header.subType == kSteeringFrameCount && header.length() == sizeof(uint32_t)) {
+            found.frameCount = Truncate(BigEndian32(record->payload()));
+        }
+        next += header.size();
+    }
+    closeUp(back.length - next);
+    back.length -= next - back.resume;
+    return found;
+}
+
+// The bytes behind the frame begin the new back buffer.
+void SwapFrameBuffers(PluginInstance* inst, int scene, uint32_t frameStart, uint32_t frameEnd) {
+    StreamBuffer& front = inst->streams[scene];
+    StreamBuffer& back = inst->streamClient.scenes[scene].backStream;
+    SwapBufferBytes(inst, front, back);
+    back.length = front.length - frameEnd;
+    std::memcpy(back.base.get(), front.base.get() + frameEnd, back.length);
+    front.length = frameEnd - frameStart;
+    if (frameStart != 0) std::memmove(front.base.get(), front.base.get() + frameStart, front.length);
 }
 
 }  // namespace
@@ -95,27 +106,22 @@ bool AllocateFrameBuffers(PluginInstance* inst) {
 
 std::span<std::byte> RoomForFrame(PluginInstance* inst, int scene) {
     StreamBuffer& back = inst->streamClient.scenes[scene].backStream;
-    const uint64_t wanted = MissingBytes(back) + kReadAhead;
     if (back.length == back.capacity && !GrowFrameBuffers(inst, scene)) return {};
-    const auto size = static_cast<size_t>(std::min<uint64_t>(wanted, back.capacity - back.length));
-    return std::as_writable_bytes(std::span(back.base.get() + back.length, size));
+    return std::as_writable_bytes(std::span(back.base.get(), back.capacity).subspan(back.length));
 }
 
-bool CheckFrameEnd(PluginInstance* inst, int scene) {
+FrameCheck CheckFrameEnd(PluginInstance* inst, int scene) {
     StreamScene& state = inst->streamClient.scenes[scene];
-    StreamBuffer& back = state.backStream;
-    while (const RecordHeader* record = CompleteRecordAt(back, back.resume)) {
-        if (record->type == RecordType::End) {
-            SwapFrameBuffers(inst, scene, back.resume + record->size());
-            return true;
-        }
-        if (record->type == RecordType::Steering) {
-            TakeSteeringRecord(inst, state, *record);
-        } else {
-            back.resume += record->size();
-        }
-    }
-    return false;
+    const Findings found = ScanRecords(inst, state.backStream);
+    if (found.frames == 0 && !found.frameCount) return FrameCheck::Nothing;
+
+    const LockGuard locked = LockInstance(inst);
+    if (found.frameCount) state.news.frameCount = found.frameCount;
+    if (found.frames == 0) return FrameCheck::NewFrameCount;
+    SwapFrameBuffers(inst, scene, found.frameStart, found.frameEnd);
+    state.serverFrame = found.serverFrame.value_or(state.serverFrame);
+    state.news.frames += found.frames;
+    return FrameCheck::NewFrame;
 }
 
 }  // namespace korvala

@@ -15,8 +15,11 @@ namespace korvala {
 // first. Empty when they cannot.
 std::span<std::byte> RoomForFrame(PluginInstance* inst, int scene);
 
-// Goes on through the back buffer, and swaps the first whole frame in; false when there is none. The frame, and any
-// frame count that the server announced on the way, are entered in the scene's news.
-bool CheckFrameEnd(PluginInstance* inst, int scene);
+enum class FrameCheck { Nothing, NewFrameCount, NewFrame };
+
+// Goes through what has been added to the back buffer, and enters the whole frames and any frame count that the server
+// announced in the scene's news. Of several frames only the newest is swapped in: each swap may have to wait for a
+// paint, and a slow renderer would fall ever further behind the server.
+FrameCheck CheckFrameEnd(PluginInstance* inst, int scene);
 
 }  // namespace korvala

@@ -59,10 +59,10 @@ bool ReceiveScene(Receiver& receiver, int index) {
                                                          room.first(std::min(room.size(), receiver.readLimit)));
     if (count <= 0) return count == kSocketNotReady;
 
-    const uint32_t length = scene.backStream.length += count;
-    while (CheckFrameEnd(inst, index)) receiver.frameBegun = false;
-    // Whatever makes news, a frame or a Steering record, is taken out of the back buffer.
-    if (scene.backStream.length != length) PostNews(inst);
+    scene.backStream.length += count;
+    const FrameCheck check = CheckFrameEnd(inst, index);
+    if (check == FrameCheck::NewFrame) receiver.frameBegun = false;
+    if (check != FrameCheck::Nothing) PostNews(inst);
     return true;
 }
 
