@@ -9,8 +9,8 @@ namespace korvala {
 namespace {
 
 constexpr Sample (*kSamples[])() = {
-    MoleculeSample,  TerrainSample,   FlowSample,       OrrerySample,
-    PendulumsSample, LetteringSample, StillImageSample, TexturedSample,
+    MoleculeSample,  TerrainSample,    FlowSample,     OrrerySample,   PendulumsSample,
+    LetteringSample, StillImageSample, TexturedSample, FountainSample,
 };
 
 void WriteSamples(const std::filesystem::path& folder) {

@@ -14,6 +14,7 @@ struct SampleFile {
 // The document, and whatever it refers to.
 using Sample = std::vector<SampleFile>;
 
+Sample FountainSample();
 Sample MoleculeSample();
 Sample TerrainSample();
 Sample FlowSample();
