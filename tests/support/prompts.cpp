@@ -68,7 +68,10 @@ std::vector<std::string> MenuItem::texts() const {
 }
 
 Prompts::Prompts() {
-    watch_.onMessageBox = [this](const MessageBoxText& box) { boxes_.push_back(box); };
+    watch_.onMessageBox = [this](const MessageBoxText& box) {
+        boxes_.push_back(box);
+        if (insideBox) std::exchange(insideBox, nullptr)();
+    };
     watch_.onMenu = [this](HMENU menu) { menus.push_back({.items = ReadMenu(menu)}); };
     watch_.onFileDialog = [this](const std::string& title) {
         fileDialogTitles.push_back(title);

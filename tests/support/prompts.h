@@ -48,6 +48,9 @@ public:
     // The name to enter in the next file dialog; an empty one cancels it. A dialog with no answer fails the test.
     void answerFileDialog(std::string name) { fileNames_.push_back(std::move(name)); }
 
+    // Runs once, while the next message box is up: what a browser may do from the box's message loop.
+    std::function<void()> insideBox;
+
     std::vector<std::string> fileDialogTitles;
     std::vector<MenuItem> menus;  // They are dismissed at once.
 

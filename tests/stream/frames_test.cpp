@@ -1,0 +1,172 @@
+#include "stream/stream_test.h"
+
+namespace korvala::test {
+namespace {
+
+using testing::Contains;
+using StreamFrames = StreamTest;
+
+constexpr Rgb kRedPaint{1, 0, 0}, kGreenPaint{0, 1, 0}, kBluePaint{0, 0, 1};
+constexpr auto kUnknownRecord = static_cast<RecordType>(200);
+
+// A frame that carries no number, of a record that is filled with one byte.
+std::string FilledFrame(size_t size, char filling) {
+    return SceneWriter().rawRecord(kUnknownRecord, 0, 0, std::string(size, filling)).end().bytes();
+}
+
+std::string FrontBuffer(Plugin& plugin) {
+    const LockGuard locked = LockInstance(&plugin.state());
+    const std::span<const uint8_t> bytes = plugin.state().streams[0].bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(StreamFrames, AreWholeHoweverTheirBytesAreSplit) {
+    // The client then reads one byte at a time.
+    configure("socketBufferSize: 1\n");
+    Plugin& plugin = play({server.scene()}, {{"SOCKETBUFFERSIZE", "65536"}});
+    const StreamScene& scene = ClientOf(plugin).scenes[0];
+    SceneWriter frame;
+    frame.header(41).steering(250).material(Glowing(kGreenPaint)).rawRecord(RecordType::Steering, 1, 0, "1234");
+    frame.rectangle(-1, -1, 1, 1).rawRecord(RecordType::Steering, 0, 0, "odd").end();
+    server.send(frame.bytes() + Frame(42, kRedPaint).substr(0, 99));
+
+    ASSERT_TRUE(Shows(plugin, kGreen));
+    EXPECT_EQ(FrontBuffer(plugin).size(), Frame(41, kGreenPaint).size()) << "Steering records are taken out";
+    EXPECT_EQ(scene.currentFrame, 41);
+    EXPECT_FLOAT_EQ(scene.sceneTime, 4.1f);
+    EXPECT_EQ(scene.frameCount, 250);
+    EXPECT_EQ(ClientOf(plugin).duration, 25);
+}
+
+TEST_F(StreamFrames, ComeSeveralToAReadAndOutgrowTheirBuffers) {
+    Plugin& plugin = play({server.scene()});
+    const std::string large =
+        SceneWriter().header(3).rawRecord(kUnknownRecord, 0, 0, std::string(3 << 20, 0)).bytes() + Frame(0, kBluePaint);
+    const std::string steering = SceneWriter().steering(77).bytes();
+    server.send(Frame(1, kRedPaint) + steering + Frame(2, kGreenPaint) + steering + large.substr(0, 3));
+    ASSERT_TRUE(Shows(plugin, kGreen));
+    EXPECT_EQ(ClientOf(plugin).scenes[0].currentFrame, 2);
+    server.send(large.substr(3));
+    ASSERT_TRUE(Shows(plugin, kBlue));
+    EXPECT_EQ(ClientOf(plugin).scenes[0].currentFrame, 3);
+    EXPECT_EQ(ClientOf(plugin).scenes[0].backStream.capacity, 4 << 20);
+}
+
+TEST_F(StreamFrames, AreNeitherTornNorLostInAFlood) {
+    constexpr int kFrames = 10'000;
+    Plugin& plugin = play({server.scene()});
+    const StreamScene& scene = ClientOf(plugin).scenes[0];
+    ClientOf(plugin).forceSpeed = 0;  // frames are then counted
+    const auto sizeOf = [](uint8_t filling) { return 1 + filling * 37u; };
+    const std::jthread sender([&] {
+        for (int i = 0; i < kFrames; ++i) server.send(FilledFrame(sizeOf(i), static_cast<char>(i)));
+    });
+
+    int torn = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::string front = FrontBuffer(plugin);
+            if (!front.empty()) {
+                const size_t payload = sizeof(RecordHeader);
+                const char filling = front[payload];
+                torn += front.substr(payload, front.size() - 2 * payload) != std::string(sizeOf(filling), filling);
+            }
+            return scene.currentFrame >= kFrames;
+        },
+        3 * kDeadline));
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(scene.currentFrame, kFrames);
+    EXPECT_EQ(scene.backStream.capacity, 1 << 20);
+}
+
+TEST_F(StreamFrames, OfOtherScenesGoOnWhenOneEndsOrIsHidden) {
+    Plugin& plugin = play({server.scene(), other.scene()});
+    StreamClientState& client = ClientOf(plugin);
+    other.send(Frame(1, kGreenPaint, 2));
+    ASSERT_TRUE(Shows(plugin, kGreen)) << "though the first scene has sent nothing";
+
+    server.send(Frame(1, kRedPaint, -2) + Frame(2, kBluePaint).substr(0, 50));
+    server.closeData();
+    ASSERT_TRUE(WaitUntil([&] { return !server.clientConnected(); }));
+    other.send(Frame(2, kBluePaint, 2));
+    ASSERT_TRUE(Shows(plugin, kBlue));
+    EXPECT_TRUE(Shows(plugin, kRed)) << "the last whole frame stays";
+
+    client.scenes[0].rendered = 0;
+    other.send(Frame(3, kGreenPaint, 2));
+    other.closeData();
+    ASSERT_TRUE(Reaches(plugin, SessionState::Idle));
+    EXPECT_EQ(plugin.picture().count(kRed), 0);
+    EXPECT_FALSE(client.receiveThread.handle);
+
+    client.scenes[0].rendered = 1;
+    plugin.command(Command::PlayStream);
+    server.send(Frame(0, kBluePaint, -2));
+    EXPECT_TRUE(Shows(plugin, kBlue)) << "nothing is left of the half frame";
+}
+
+TEST_F(StreamFrames, NewsOfAnEarlierSessionDoesNoHarm) {
+    Plugin& plugin = play({server.scene()});
+    const StreamScene& scene = ClientOf(plugin).scenes[0];
+    server.send(Frame(500, kRedPaint));
+    server.closeData();
+    // The thread ends by itself, and its news waits in the message queue.
+    ASSERT_EQ(WaitForSingleObject(ClientOf(plugin).receiveThread.handle, 15'000), WAIT_OBJECT_0);
+    plugin.command(Command::StopStream);
+    plugin.command(Command::PlayStream);
+    for (const Command command : {Command::FrameCountChanged, Command::FrameComplete, Command::StreamEnded}) {
+        for (const int index : {-1, 0, 1, 99}) plugin.command(command, index);
+    }
+    plugin.settle();
+    EXPECT_EQ(ClientOf(plugin).sessionState, SessionState::Playing);
+    EXPECT_EQ(scene.currentFrame, 0);
+}
+
+TEST_F(StreamFrames, ThatNeverEndCostOnlyTheirScene) {
+    // Nine scenes share the memory. Eight have one frame, so from the second second on they are not set up.
+    std::vector<std::string> scenes(kMaxStreamScenes);
+    scenes[0] = server.scene();
+    Plugin& plugin = show(Description(scenes), {}, kStreamedMime);
+    ClientOf(plugin).startTime = 1;
+    ASSERT_TRUE(server.waitFor("PLAY"));
+    plugin.state().pauseAtNextFrame = false;
+
+    const std::jthread sender([&] {
+        server.send(Frame(10, kGreenPaint));
+        for (const std::string bytes(1 << 20, '\xFF'); server.send(bytes);) continue;
+    });
+    ASSERT_TRUE(Reaches(plugin, SessionState::Idle));
+    EXPECT_TRUE(Shows(plugin, kGreen));
+    EXPECT_LT(ClientOf(plugin).scenes[0].backStream.capacity, 64 << 20);
+}
+
+TEST_F(StreamFrames, MayBeArrivingWhenTheInstanceIsDestroyed) {
+    Plugin& plugin = play({server.scene()});
+    const std::string frame = SceneWriter().header().cameraName("moving").camera().bytes() + FilledFrame(100'000, 1);
+    const std::jthread sender([&] {
+        while (server.send(frame)) continue;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return plugin.state().cameraCount == 1; }));
+    server.replyOnce("TEARDOWN", "refused\r\n\r\n");
+    destroy(plugin);
+    EXPECT_TRUE(WaitUntil([&] { return !server.clientConnected(); }));
+    EXPECT_THAT(prompts.takeBoxes(), testing::IsEmpty());
+}
+
+TEST_F(StreamFrames, AreSavedUnderTheirOwnNumbers) {
+    Plugin& plugin = play({server.scene()});
+    StreamClientState& client = ClientOf(plugin);
+    client.saveFrames = true;
+    client.framePrefix = "frame";
+    client.frameDigits = 4;
+    client.frameSuffix = ".tif";
+    for (const auto& [number, status] :
+         {std::pair{7, "Frame Nr. 7: frame0007.tif"}, {123456, "Frame Nr. 123456: frame123456.tif"}}) {
+        server.send(Frame(number, kRedPaint));
+        ASSERT_TRUE(WaitUntil([&] { return client.scenes[0].currentFrame == number; }));
+        EXPECT_THAT(statuses, Contains(status));
+    }
+}
+
+}  // namespace
+}  // namespace korvala::test

@@ -1,0 +1,193 @@
+#include "instance/text.h"
+#include "stream/stream_test.h"
+
+namespace korvala::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Then = ScriptedServer::Then;
+using StreamSession = StreamTest;
+
+const std::string kOk = "RTSP/1.0 200 OK\r\n";
+
+TEST_F(StreamSession, SendsItsRequestsByteForByte) {
+    Plugin& plugin = show(Description({server.scene() + "FRAMES_P_SEC=12.5\n"}), {{"LOOPSTREAM"}}, kStreamedMime);
+    StreamClientState& client = ClientOf(plugin);
+    ASSERT_TRUE(server.waitFor("PLAY"));
+    server.send(Frame(0, {1, 0, 0}));
+    ASSERT_TRUE(Reaches(plugin, SessionState::Paused)) << "a page opens with its first frame standing still";
+    EXPECT_TRUE(Shows(plugin, kRed));
+    EXPECT_THAT(statuses, Contains("Throughput of 1 streams [Mbps]: 1.5 (0) "));
+    EXPECT_EQ(client.gui[0].name, "count");
+
+    client.startTime = 12.7f;
+    client.endTime = 20.9f;
+    plugin.command(Command::PlayStream);
+    EXPECT_EQ(client.scenes[0].currentFrame, 158);
+    plugin.command(Command::PlayStream);
+    plugin.command(Command::StopStream);
+    plugin.command(Command::StopStream);
+    plugin.command(Command::PauseStream);
+
+    client.metaIndex = 2;
+    client.metaCompare = 1;
+    client.metaValue = 0.5;
+    plugin.command(Command::ToggleStream);
+    destroy(plugin);
+
+    int cseq = 0;
+    std::vector<std::string> expected;
+    const std::string session = "Session: 4711\r\n", transport = "Transport: KVP/KVP/TCP\r\n";
+    const std::string queries = session + "\r\nthroughput\r\ngui\r\n";
+    const std::string options = session +
+                                "\r\nframes/sec: 12.5\r\nforce_speed: 1\r\nreduce_complexity: 1\r\n"
+                                "autorepeat: 1\r\nsendmax: 1\r\ntrack_end: 0\r\n";
+    const std::pair<const char*, std::string> dialogue[] = {
+        {"SETUP", transport},
+        {"SET_PARAMETER", options},
+        {"GET_PARAMETER", queries},
+        {"PLAY", session + "Range: npt=0-\r\n"},
+        {"PAUSE", session},
+        {"GET_PARAMETER", queries},
+        {"PLAY", session + "Range: npt=12-20\r\n"},
+        {"TEARDOWN", session},
+        {"SETUP", transport},
+        {"SET_PARAMETER", options + "meta: 2,1,0.5\r\n"},
+        {"GET_PARAMETER", queries},
+        {"PLAY", session + "Range: npt=12-20\r\n"},
+        {"TEARDOWN", session},
+    };
+    for (const auto& [method, lines] : dialogue) {
+        expected.push_back(Format("%s rtsp://%s/scene RTSP/1.0\r\nCSeq: %d\r\n%s\r\n", method, server.host.c_str(),
+                                  ++cseq, lines.c_str()));
+    }
+    EXPECT_EQ(server.requests(), expected);
+}
+
+TEST_F(StreamSession, ReadsLinesThatStraddleReads) {
+    // The client reads 255 bytes at a time, so this CR and its LF part; the next line is as long as one may be.
+    const auto padded = [](std::string line, size_t length) { return line.append(length - line.size(), ' ') + "\r\n"; };
+    server.replyOnce("GET_PARAMETER", padded("RTSP/1.0 200 OK", 254) + padded("force_speed\r", 510) +
+                                          "gui: 2,1,0,0,0,early\r\n\r\nframes/sec: 1\r\ngui: 1,3,2,1,3,late\r\n\r\n");
+    Plugin& plugin = play({server.scene()});
+    EXPECT_EQ(ClientOf(plugin).guiCount, 1);
+    EXPECT_EQ(ClientOf(plugin).gui[0].name, "late");
+}
+
+TEST_F(StreamSession, TellsOfBadRepliesClosesUpAndPlaysAgain) {
+    const std::string errorOnServer = "Error on RTSP-Server " + server.host + ":\n";
+    const std::string timeout = "Timeout on RTSP-Server " + server.host + ":1876";
+    const std::string longLine = "CSeq: " + std::string(505, '0') + "\r\n\r\n";
+    const struct {
+        const char* method;
+        std::string reply;
+        std::vector<std::string> boxes;
+        Then then = Then::Listen;
+    } cases[] = {
+        {"SETUP", "RTSP/1.0 404 %s\r\nCSeq: {cseq}\r\n\r\n", {errorOnServer + "RTSP/1.0 404 %s"}},
+        {"SETUP", kOk + "Transport: RTP/AVP/TCP\r\n\r\n", {"Unsupported Media"}},
+        {"SETUP", kOk + "Transport: KVP/KVP/TCP;unicast\r\n\r\n", {"Illegal Parameter"}},
+        {"SETUP", kOk + "Content-Length: 0\r\n\r\n", {"Illegal Parameter"}},
+        {"SETUP",
+         kOk + "Transport: KVP/KVP/TCP;server_port=9\r\n\r\n",
+         {"kv_connect_tcp error", "Connect error on DATA-Server " + server.host}},
+        {"SETUP", "RTSP", {"QSF Stream number 1:\nRTSP connection closed.", errorOnServer + "RTSP"}, Then::HangUp},
+        {"PLAY", kOk + "CSeq: 0\r\n\r\n", {"Illegal request Number"}},
+        {"PLAY", kOk + "CSeq:1\r\n\r\n", {"Illegal parameter"}},
+        {"PLAY", kOk + longLine, {"getevent:\nbuffer overflow B", "Illegal Parameter"}},
+        {"PLAY", kOk + "CSeq: {cseq}\r\n", {"kv_play: " + timeout}, Then::Repeat},
+        {"PLAY", "", {"kv_play: " + timeout}},
+    };
+    Plugin& plugin = play({other.scene(), server.scene()});
+    for (auto [method, reply, boxes, then] : cases) {
+        SCOPED_TRACE(reply);
+        plugin.command(Command::StopStream);
+        server.replyOnce(method, reply, then);
+        plugin.command(Command::PlayStream);
+        EXPECT_EQ(takeBoxTexts(), boxes);
+        EXPECT_EQ(ClientOf(plugin).sessionState, SessionState::Idle);
+        EXPECT_FALSE(ClientOf(plugin).receiveThread.handle);
+        ASSERT_TRUE(WaitUntil([&] { return !server.clientConnected() && !other.clientConnected(); }));
+    }
+    plugin.command(Command::PlayStream);
+    server.send(Frame(0, {0, 1, 0}));
+    EXPECT_TRUE(Shows(plugin, kGreen));
+}
+
+TEST_F(StreamSession, OutlivesFailuresOfTheOtherRequests) {
+    server.replyOnce("SET_PARAMETER", kOk + "Session: 1\r\n\r\n");
+    // The body of this one is left over, and must not be taken for the next reply.
+    server.replyOnce("GET_PARAMETER", kOk + "Server: x\r\n\r\nthroughput: 1\r\n\r\n");
+    Plugin& plugin = play({server.scene(), other.scene()});
+    EXPECT_THAT(takeBoxTexts(), ElementsAre("Illegal Parameter", "Illegal Parameter:\nServer: x"));
+
+    server.replyOnce("PAUSE", kOk + "CSeq: 0\r\n\r\n");
+    plugin.command(Command::PauseStream);
+    EXPECT_EQ(ClientOf(plugin).sessionState, SessionState::Playing);
+    server.replyOnce("TEARDOWN", kOk + "gui\r\n\r\n");
+    plugin.command(Command::ToggleStream);
+    EXPECT_EQ(ClientOf(plugin).sessionState, SessionState::Idle);
+    EXPECT_THAT(takeBoxTexts(), ElementsAre("Illegal request Number", "Illegal Parameter"));
+    EXPECT_THAT(other.methods(), ElementsAre("SETUP", "PLAY"));
+}
+
+TEST_F(StreamSession, TellsOfABadDescriptionAnAbsentServerAndAMediumWithoutDriver) {
+    const std::string absent = FreshLoopbackAddress();
+    const std::string address = "ADR=rtsp://" + absent + "/x\n";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"SCENES=1\n" + address, {"Illegal MED-Type"}},
+        {Description({address}), {"kv_connect_tcp error", "Connect error on RTSP-Server " + absent}},
+        {"SCENES=1\nMED=ATM\n" + address,
+         {"getevent:\nrtsp_filedescriptor=0", "Error on RTSP-Server " + absent + ":\n"}},
+    };
+    for (const auto& [description, boxes] : cases) {
+        Plugin& plugin = show(description, {{"SEQUENCE", "frame%d.qsf"}}, kStreamedMime);
+        plugin.settle();
+        EXPECT_EQ(takeBoxTexts(), boxes);
+        EXPECT_EQ(ClientOf(plugin).sessionState, SessionState::Idle);
+    }
+}
+
+TEST_F(StreamSession, StartsWhenTheWindowComesAfterTheDescription) {
+    Plugin& plugin = create({}, kStreamedMime);
+    plugin.open("scene.qsfs")->write(Description({server.scene()}));
+    EXPECT_THAT(server.requests(), IsEmpty());
+    plugin.place(page(), 0, 0, kDefaultSize, kDefaultSize);
+    EXPECT_TRUE(server.waitFor("PLAY"));
+}
+
+TEST_F(StreamSession, EndsWhenASecondDescriptionComes) {
+    Plugin& plugin = play({server.scene()});
+    server.send(Frame(0, {1, 0, 0}) + Frame(1, {1, 0, 0}).substr(0, 30));
+    ASSERT_TRUE(Shows(plugin, kRed));
+
+    plugin.open("second.qsfs")->write(Description({other.scene()}));
+    EXPECT_EQ(server.methods().back(), "TEARDOWN");
+    ASSERT_TRUE(other.waitFor("PLAY"));
+    other.send(Frame(0, {0, 1, 0}));
+    EXPECT_TRUE(Shows(plugin, kGreen));
+}
+
+TEST_F(StreamSession, BearsRequestsAndDestructionInsideItsMessageBoxes) {
+    Plugin& plugin = play({server.scene()});
+    const auto failToPlay = [&] {
+        plugin.command(Command::StopStream);
+        server.replyOnce("SETUP", "RTSP", Then::HangUp);
+        plugin.command(Command::PlayStream);
+    };
+
+    prompts.insideBox = [&] { plugin.command(Command::PlayStream); };
+    failToPlay();
+    EXPECT_EQ(prompts.takeBoxes().size(), 2);
+    server.send(Frame(0, {0, 1, 0}));
+    EXPECT_TRUE(Shows(plugin, kGreen));
+
+    prompts.insideBox = [&] { destroy(plugin); };
+    failToPlay();
+    EXPECT_EQ(prompts.takeBoxes().size(), 1);
+}
+
+}  // namespace
+}  // namespace korvala::test

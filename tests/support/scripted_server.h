@@ -1,0 +1,80 @@
+// A streaming server for one scene that does what the test says. Unless told otherwise it answers every request
+// properly and sends no frames.
+//
+//   ScriptedServer server;
+//   Plugin& plugin = show(Description({server.scene()}), {}, kStreamedMime);
+//   ASSERT_TRUE(server.waitFor("PLAY"));
+//   server.send(frame.bytes());
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/socket.h"
+
+namespace korvala::test {
+
+// A different one at each call, so that every server has the control port to itself.
+std::string FreshLoopbackAddress();
+
+// Of scenes over TCP. Each is given by its lines, without the SCENEEND.
+std::string Description(const std::vector<std::string>& scenes);
+
+class ScriptedServer {
+public:
+    // What follows a reply: nothing, the end of the connection, or its last line again and again.
+    enum class Then { Listen, HangUp, Repeat };
+
+    ScriptedServer();
+    ~ScriptedServer();
+
+    const std::string host = FreshLoopbackAddress();
+    // The lines that describe this server's scene: "rtsp://HOST/scene", 1000 frames at 10 a second.
+    std::string scene() const;
+
+    // Replaces the reply to the next request of that method. "{cseq}" stands for its number, "{port}" for the data
+    // port.
+    void replyOnce(const std::string& method, std::string reply, Then then = Then::Listen);
+
+    // Of all connections so far, in order.
+    std::vector<std::string> requests() const;
+    std::vector<std::string> methods() const;
+    // Pumps messages until there have been that many requests of the method.
+    [[nodiscard]] bool waitFor(const std::string& method, int count = 1) const;
+    bool clientConnected() const { return clientConnected_; }
+
+    // The data connection, which must be there. False when the client has closed it.
+    bool send(std::string_view bytes);
+    // All that the client has written to it.
+    std::string received();
+    void closeData();
+
+private:
+    struct Reply {
+        std::string text;
+        Then then = Then::Listen;
+    };
+
+    void run();
+    bool waitUntilReadable(const Socket& socket);
+    void serve(const Socket& control);
+    Reply replyTo(const std::string& request);
+    const Socket& data();
+
+    Socket listener_, dataListener_, data_;
+    std::string received_;
+    SocketWaker waker_;
+    std::atomic<bool> stopping_ = false, clientConnected_ = false;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Reply> scripted_;
+    std::vector<std::string> requests_;
+
+    std::thread thread_;
+};
+
+}  // namespace korvala::test
