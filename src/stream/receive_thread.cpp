@@ -13,6 +13,10 @@ namespace {
 // The values of the DataInput event.
 enum DataInput { kThreadStarted, kFrameBegun, kThreadEnded };
 
+// Waiting costs more than reading, and after a large read there usually is more. So a scene may read on, until it is
+// the turn of the others and of a request to stop.
+constexpr int kBulkRead = 32 << 10, kReadsPerTurn = 16;
+
 struct Receiver {
     PluginInstance* inst;
     size_t readLimit;
@@ -47,23 +51,29 @@ void EndReception(PluginInstance* inst, StreamScene& scene) {
     PostNews(inst);
 }
 
-// False when the scene's data has ended.
-bool ReceiveScene(Receiver& receiver, int index) {
+// The result is that of Receive.
+int ReceiveOnce(Receiver& receiver, int index) {
     PluginInstance* inst = receiver.inst;
     StreamScene& scene = inst->streamClient.scenes[index];
-    if (!std::exchange(receiver.frameBegun, true)) RecordMeasurement(inst, Measure::DataInput, kFrameBegun);
-
     const std::span<std::byte> room = RoomForFrame(inst, index);
-    if (room.empty()) return false;
+    if (room.empty()) return kSocketFailed;
     const int count = inst->streamClient.transport->read(scene, kDataConnection,
                                                          room.first(std::min(room.size(), receiver.readLimit)));
-    if (count <= 0) return count == kSocketNotReady;
+    if (count <= 0) return count;
 
+    if (!std::exchange(receiver.frameBegun, true)) RecordMeasurement(inst, Measure::DataInput, kFrameBegun);
     scene.backStream.length += count;
     const FrameCheck check = CheckFrameEnd(inst, index);
     if (check == FrameCheck::NewFrame) receiver.frameBegun = false;
     if (check != FrameCheck::Nothing) PostNews(inst);
-    return true;
+    return count;
+}
+
+// False when the scene's data has ended.
+bool ReceiveScene(Receiver& receiver, int index) {
+    int count = ReceiveOnce(receiver, index);
+    for (int reads = 1; reads < kReadsPerTurn && count >= kBulkRead; ++reads) count = ReceiveOnce(receiver, index);
+    return count > 0 || count == kSocketNotReady;
 }
 
 void ReceiveThread(Receiver receiver) {
