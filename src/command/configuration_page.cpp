@@ -64,7 +64,7 @@ std::string Platform(const PluginInstance* inst) {
         "<dt>Your OpenGL extensions: <dd>%s<p>\n"
         "<dt>Your WGL extensions: <dd>%s<p>\n"
         "<dt>Your active configuration file: <dd><a target=\"_blank\" href=\"file://%s\">%s</a><p></dl>\n",
-        sizeof(void*) * CHAR_BIT, EscapeHtml(inst->platformText).c_str(), EscapeHtml(inst->glExtensions).c_str(),
+        sizeof(void*) * CHAR_BIT, inst->platformText.c_str(), EscapeHtml(inst->glExtensions).c_str(),
         EscapeHtml(inst->wglExtensions).c_str(), path.c_str(), path.c_str());
 }
 

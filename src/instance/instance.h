@@ -123,7 +123,8 @@ struct PluginInstance {
     bool openGL11 = false, multisampleFormat = false;
     bool extVertexArray = false, extTextureObject = false, arbMultitexture = false;
     bool extMultisample = false, sgisMultisample = false, wglArbMultisample = false;
-    std::string glExtensions, wglExtensions, platformText;
+    std::string glExtensions, wglExtensions;
+    std::string platformText;  // HTML
 
     // Received bytes. The stream receive thread exchanges the buffers in `streams` under the instance lock, and with
     // them drops what points into them.

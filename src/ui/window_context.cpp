@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "command/html_page.h"
 #include "instance/settings.h"
 #include "instance/text.h"
 #include "instance/window_services.h"
@@ -82,9 +83,9 @@ std::string PlatformText(const WndProp* wp) {
         "Vender: %s,<br>\nRenderer: %s,<br>\nOpenGL Version: %s,<br>\n%s-buffered screen: %d bit/pixel "
         "(%d/%d/%d),<br>\n"
         "Z-Buffer: %d bit/pixel,<br>\nQuad-Buffer: %s,<br>\nMultisampling antialiasing: %d samples/pixel",
-        GLString(GL_VENDOR), GLString(GL_RENDERER), GLString(GL_VERSION),
-        GLInteger(GL_DOUBLEBUFFER) ? "Double" : "Single", red + green + blue, red, green, blue,
-        GLInteger(GL_DEPTH_BITS), wp->quadBuffer ? "yes" : "no",
+        EscapeHtml(GLString(GL_VENDOR)).c_str(), EscapeHtml(GLString(GL_RENDERER)).c_str(),
+        EscapeHtml(GLString(GL_VERSION)).c_str(), GLInteger(GL_DOUBLEBUFFER) ? "Double" : "Single", red + green + blue,
+        red, green, blue, GLInteger(GL_DEPTH_BITS), wp->quadBuffer ? "yes" : "no",
         HasMultisampleExtension(wp->This) ? GLInteger(GL_SAMPLES) : -1);
 }
 

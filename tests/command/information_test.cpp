@@ -31,18 +31,21 @@ protected:
 TEST_F(Information, TheConfigurationPageTellsOfSettingsAndSceneWithAllTextsEscaped) {
     configure("textureMode: 2\nlogiDevice: <i>\nmonitorProfile: <i>\ndualHead: 1\n");
     serve("<i>.png", Shell("convert -size 4x2 xc:red png24:-"));
+    hold("missing.png");
     SceneWriter scene;
-    scene.header().cameraName("<i>\"A\" & B").camera(LookAt({0, 0, 8}, {})).orthographicCamera({});
+    scene.header().cameraName("<i>\"A\" & B").camera(LookAt({0, 0, 8}, {})).cameraName("").orthographicCamera({});
     scene.rectangle(0, 0, 1, 1).rectangle(1, 0, 2, 1).texture("<i>.png").rectangle(-1, 0, 0, 1, 0, true);
     scene.texture("missing.png").timeSensor(0, 2.5f, false, {});
     Plugin& plugin = show(scene.bytes());
-    ASSERT_TRUE(WaitUntil([&] { return plugin.state().textures[kLookupTextureCount].loaded; }));
+    ASSERT_TRUE(WaitUntil([&] { return plugin.state().textures[kLookupTextureCount].length > 0; }));
     runAll({"scale object 0.5"});
+    plugin.settle();
 
     const std::string html = page(plugin, Command::ShowConfiguration, "qsf_configuration");
     EXPECT_THAT(html, Not(HasSubstr("<i>")));
     for (const char* part : {
              "<h1>QSF Configuration</h1>",
+             ",<br>\nRenderer: ",
              "GL_ARB_multitexture",
              "qsfconf.txt\">",
              "Texture modulation </td><td>Replace</td>",
@@ -55,7 +58,7 @@ TEST_F(Information, TheConfigurationPageTellsOfSettingsAndSceneWithAllTextsEscap
              "<tr><td>1. (Default)</td><td>yes</td><td>0 0 10</td>",
              "<tr><td>2. &lt;i&gt;&quot;A&quot; &amp; B</td><td>yes</td><td>0 0 8</td>",
              "<tr><td>3. &nbsp;</td><td>no</td>",
-             "&lt;i&gt;.png</td><td>",
+             "&lt;i&gt;.png</td><td>4x2 ",
              "missing.png</td><td>&nbsp</td><td>0</td>",
              "<tr><td>1</td><td>2.5</td><td>no</td>",
          }) {

@@ -91,13 +91,13 @@ TEST_F(Commands, PickFollowsAHyperlink) {
 
 TEST_F(Commands, TagShowsALabelAndAnEmptyTextRemovesIt) {
     configure("maxTool: 38\n");
-    Plugin& plugin = showCubes();
+    Plugin& plugin = showCubes({{"TOOLSON", "15"}});
     const Picture plain = plugin.picture();
-    runAll({"tag 0 3 Unseen\t0 1 10 1 0 0 1 0"});
+    runAll({"tag 0 0 Unseen\t0 1 10 1 0 0 1 0"});
     EXPECT_EQ(plugin.picture(), plain);
-    runAll({"tag 1 3 Hello world\t0 1 10 1 0 0 1 0"});
+    runAll({"tag 1 0 Hello world\t0 1 10 1 0 0 1 0"});
     EXPECT_GT(plugin.picture().count(kGreen, 60), 0);
-    runAll({"tag 1 3 \t0 0 4 0 0 0.5 0.5 0.5"});
+    runAll({"tag 1 0 \t0 0 4 0 0 0.5 0.5 0.5"});
     EXPECT_EQ(plugin.picture(), plain);
 }
 
