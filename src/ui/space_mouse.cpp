@@ -1,5 +1,7 @@
 #include "ui/space_mouse.h"
 
+#include <windows.h>
+
 #include <bit>
 
 #include "platform/message_box.h"

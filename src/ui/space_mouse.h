@@ -1,9 +1,9 @@
 // Navigation with a SpaceMouse, which translates and rotates the current object along six axes at once.
 #pragma once
 
-#include <windows.h>
-
 #include "instance/instance.h"
+
+struct tagMSG;
 
 namespace korvala {
 
@@ -15,6 +15,6 @@ void CloseSpaceMouse(PluginInstance* inst);
 void RetargetSpaceMouse(PluginInstance* inst);
 
 // False for a message that is not the driver's.
-bool OnSpaceMouseMessage(WndProp* wp, const MSG& message);
+bool OnSpaceMouseMessage(WndProp* wp, const tagMSG& message);
 
 }  // namespace korvala

@@ -1,0 +1,87 @@
+# The native build of tests/fuzz: sanitizers, fuzz targets and their seeds.
+
+native=$build/native
+fuzz_targets=$(cd "$root/tests/fuzz/targets" && basename -s .cpp -- *.cpp)
+
+# The software renderer would start a thread for each core in each target, and keep a cache in the home folder.
+export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
+
+build_native() {
+    if [[ ! -e $native/build.ninja ]]; then
+        say "Configuring the native build"
+        logged "$build/logs/configure-native.log" "CMake could not configure the native build" \
+            cmake --fresh -S "$root" -B "$native" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKORVALA_TESTS=ON
+    fi
+    say "Building natively, with sanitizers"
+    cmake --build "$native" >&2 || fail "the native build failed; the reason is above"
+    write_seeds
+}
+
+# write_image TARGET NAME OPTION...: a small picture that ImageMagick writes with those options.
+write_image() {
+    convert -seed 1 -size 19x17 plasma: "${@:3}" "$native/seeds/$1/$2.$1"
+}
+
+write_seeds() {
+    local seeds=$native/seeds samples=$native/dist/samples options number=0
+    rm -rf "$seeds"
+    mkdir -p "$seeds"/{jpeg,png,tiff,sgi,glf}
+    "$native/write_seeds" "$seeds"
+    find "$samples" "$native"/dist/*/Plugins -name '*.qsf' -exec cp -t "$seeds/scene" {} +
+    find "$samples" -name '*.qsfs' -exec cp -t "$seeds/description" {} +
+    cp "$native"/dist/*/Plugins/*.glf "$seeds/glf"
+    # A font of its first four symbols, which the fuzzer can take whole.
+    { head -c 99 "$seeds/glf/arial1.glf" && printf '\4' && tail -c +101 "$seeds/glf/arial1.glf"; } >"$seeds/glf/short"
+    truncate -s 2048 "$seeds/glf/short"
+
+    while read -r options; do
+        for target in jpeg png tiff sgi; do
+            # shellcheck disable=SC2086
+            write_image $target $((++number)) $options
+        done
+    done <<-'OPTIONS'
+	-depth 8 -compress none
+	-depth 16 -alpha set -compress rle
+	-depth 8 -colorspace gray -interlace plane
+	-depth 8 -colors 13 -compress lzw
+	-monochrome
+	OPTIONS
+    write_image tiff tiles -depth 8 -define tiff:tile-geometry=16x16 -orient right-bottom
+    write_image tiff planes -depth 8 -alpha set -interlace plane -define tiff:rows-per-strip=5
+    write_image tiff cmyk -depth 8 -colorspace cmyk
+    write_image tiff lab -depth 8 -colorspace lab
+    write_image tiff jpeg -depth 8 -colorspace ycbcr -compress jpeg
+    write_image tiff rgb -depth 8 -compress none
+    for options in 1 2 4; do
+        rgb2ycbcr=$seeds/tiff/ycbcr$options.tiff
+        convert "$seeds/tiff/rgb.tiff" -colorspace ycbcr -compress none "$rgb2ycbcr"
+        tiffset -s YCbCrSubsampling $options $options "$rgb2ycbcr"
+    done
+}
+
+# inputs_of TARGET: the folders of its seeds and of the inputs that once made it fail.
+inputs_of() {
+    echo "$native/seeds/$1"
+    [[ ! -d $root/tests/fuzz/regressions/$1 ]] || echo "$root/tests/fuzz/regressions/$1"
+}
+
+# run_target TARGET ARGUMENT...: in a folder of its own, since command lines save files.
+run_target() (
+    local target=$1 scratch=$native/scratch/$1
+    shift
+    rm -rf "$scratch" && mkdir -p "$scratch" && cd "$scratch"
+    # Readers complain about bad input on both streams; the sanitizers' reports still come through.
+    exec "$native/fuzzers/fuzz_$target" -close_fd_mask=3 -timeout=60 -rss_limit_mb=4096 "$@"
+)
+
+replay_fuzz_inputs() {
+    local target folders inputs
+    for target in $fuzz_targets; do
+        mapfile -t folders < <(inputs_of "$target")
+        mapfile -t inputs < <(find "${folders[@]}" -type f)
+        ((${#inputs[@]})) || fail "the fuzz target $target has no seeds"
+        logged "$build/logs/replay-$target.log" "an input failed in the fuzz target $target" \
+            run_target "$target" "${inputs[@]}"
+        say "$target: ${#inputs[@]} inputs are clean"
+    done
+}

@@ -1,0 +1,5 @@
+#include "targets/image.h"
+
+void korvala::native::Fuzz(Bytes input) {
+    FuzzImage(ReadPNGImage, input);
+}
