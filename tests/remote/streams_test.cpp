@@ -1,0 +1,70 @@
+#include "instance/commands.h"
+#include "remote/fixture.h"
+#include "support/scripted_server.h"
+
+namespace korvala::test {
+namespace {
+
+class RemoteStreams : public RemoteTest {
+protected:
+    void SetUp() override {
+        plugin = &show(Description({source.scene()}), {}, kStreamedMime);
+        plugin->state().pauseAtNextFrame = false;
+        ASSERT_TRUE(reaches(SessionState::Playing));
+        peer.emplace(serveRaw(*plugin, kPort));
+    }
+    // While the streaming server is still there to answer.
+    void TearDown() override { unload(); }
+
+    StreamClientState& client() { return plugin->state().streamClient; }
+    bool reaches(SessionState state) {
+        return WaitUntil([&] { return client().sessionState == state; });
+    }
+
+    ScriptedServer source;
+    Plugin* plugin = nullptr;
+    std::optional<RawPeer> peer;
+};
+
+TEST_F(RemoteStreams, APeerDrivesTheSession) {
+    peer->send(Message{23, Floats({7})});
+    peer->send(Message{25});
+    ASSERT_TRUE(reaches(SessionState::Paused));
+    EXPECT_EQ(client().startTime, 0) << "play while playing";
+
+    peer->send(Message{27, Ints({0, 20})});
+    peer->send(Message{23, Floats({2.5f})});
+    ASSERT_TRUE(reaches(SessionState::Playing));
+    EXPECT_EQ(client().scenes[0].currentFrame, 50);
+
+    peer->send(Message{32, Ints({77})});
+    peer->send(Message{26, Ints({0})});
+    EXPECT_TRUE(source.waitFor("SET_PARAMETER", 2));
+    EXPECT_EQ(client().scenes[0].currentFrame, 77);
+
+    peer->send(Message{24});
+    EXPECT_TRUE(reaches(SessionState::Idle));
+}
+
+TEST_F(RemoteStreams, ThePeersPlayFromWhereWeDo) {
+    plugin->command(Command::ToggleStream);
+    EXPECT_EQ(peer->next().code, 24);
+    client().scenes[0].sceneTime = 1.5f;
+    plugin->command(Command::ToggleStream);
+    EXPECT_EQ(peer->next().payload, Floats({1.5f}));
+}
+
+TEST_F(RemoteStreams, TheInstanceMayBeDestroyedUnderTheBoxOfAReceipt) {
+    source.replyOnce("PAUSE", "RTSP/1.0 500 Broken\r\n\r\n");
+    prompts.insideBox = [&] { destroy(*plugin); };
+    Bytes batch = Message{25}.bytes();
+    for (const uint8_t byte : Message{23, Floats({0})}.bytes()) batch.push_back(byte);
+    peer->send(batch);
+
+    EXPECT_THAT(prompts.takeBox().text, testing::HasSubstr("Broken"));
+    EXPECT_TRUE(peer->waitForClose());
+    EXPECT_EQ(std::ranges::count(source.methods(), "SETUP"), 1);
+}
+
+}  // namespace
+}  // namespace korvala::test
