@@ -1,0 +1,78 @@
+#include "measure.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "instance/text.h"
+#include "platform/clock.h"
+
+namespace korvala::test {
+namespace {
+
+void Print(const Row& row) {
+    std::printf("%-50s %13s %13s %10s   %s%s\n", row.work.c_str(), row.ours.c_str(), row.baseline.c_str(),
+                row.outcome.c_str(), row.target.c_str(), row.met ? "" : "   MISSED");
+}
+
+}  // namespace
+
+double SecondsOf(const std::function<void()>& work) {
+    const int64_t start = PerformanceCounter();
+    work();
+    return SecondsBetween(start, PerformanceCounter());
+}
+
+double Median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+Trial Timed(std::function<void()> work) {
+    return [work = std::move(work)] { return SecondsOf(work); };
+}
+
+Medians Compare(int rounds, const Trial& ours, const Trial& baseline) {
+    ours();
+    baseline();
+    std::vector<double> oursTook, baselineTook;
+    for (int round = 0; round < Sized(rounds, 1); ++round) {
+        if (round % 2 == 0) oursTook.push_back(ours());
+        baselineTook.push_back(baseline());
+        if (round % 2 == 1) oursTook.push_back(ours());
+    }
+    return {Median(oursTook), Median(baselineTook)};
+}
+
+double HeapBytes() {
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr));
+    GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+    double bytes = 0;
+    for (const HANDLE heap : heaps) {
+        HeapLock(heap);
+        for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+        }
+        HeapUnlock(heap);
+    }
+    return bytes;
+}
+
+void PrintHeading() {
+    if (quickRun) std::puts("A quick run with tiny sizes: these figures mean nothing.");
+    Print({"work", "Korvala", "baseline", "result", "target", true});
+}
+
+void Report(const Row& row) {
+    if (!testing::Test::HasFailure()) Print(row);
+}
+
+void ReportTimes(const std::string& work, Medians seconds, double highestRatio) {
+    const double ratio = seconds.ours / seconds.baseline;
+    Report({work, Format("%.1f ms", seconds.ours * 1000), Format("%.1f ms", seconds.baseline * 1000),
+            Format("%.2f x", ratio), Format("at most %g x", highestRatio), ratio <= highestRatio});
+}
+
+}  // namespace korvala::test

@@ -1,0 +1,48 @@
+// Timing, and the rows of the table.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvala::test {
+
+// Tiny sizes and a single round: enough to see that everything runs.
+inline bool quickRun = false;
+
+inline int Sized(int full, int quick) {
+    return quickRun ? quick : full;
+}
+
+inline constexpr double kMegabyte = 1 << 20;
+
+double SecondsOf(const std::function<void()>& work);
+double Median(std::vector<double> values);
+
+// Does the work once and returns its seconds, so that it can prepare and check outside of them.
+using Trial = std::function<double()>;
+
+Trial Timed(std::function<void()> work);
+
+struct Medians {
+    double ours, baseline;
+};
+
+// The two take turns, also at going first, so that whatever else the machine does hits both alike. A first round warms
+// up and is not counted.
+Medians Compare(int rounds, const Trial& ours, const Trial& baseline);
+
+// The bytes in use in all heaps of the process, where everything lies that the plug-in allocates.
+double HeapBytes();
+
+struct Row {
+    std::string work, ours, baseline, outcome, target;
+    bool met;
+};
+
+void PrintHeading();
+// Prints nothing once a check of the running measurement has failed.
+void Report(const Row& row);
+void ReportTimes(const std::string& work, Medians seconds, double highestRatio);
+
+}  // namespace korvala::test
