@@ -176,7 +176,8 @@ private:
 
 }  // namespace
 
-void DrawSphere(WndProp* wp, RecordHeader& record, WordReader in) {
+// Flattened, so that a particle stays in registers on its way from the reader to OpenGL.
+[[gnu::flatten]] void DrawSphere(WndProp* wp, RecordHeader& record, WordReader in) {
     PluginInstance* inst = wp->This;
     SetColorMaterial(wp, record.flags & kParticleColours,
                      inst->sphereMode == kSpherePoint || (record.flags & kParticlesEmissive));

@@ -1,8 +1,11 @@
 #include "render/polygon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
+#include "instance/scope_exit.h"
 #include "render/vertex_items.h"
 
 namespace korvala {
@@ -64,6 +67,87 @@ bool IsFinite(const TessPolygon& polygon) {
     return true;
 }
 
+// Not of unit length, and zero for an outline without area.
+std::array<double, 3> AreaNormal(const TessPolygon& polygon) {
+    std::array<double, 3> normal{};
+    Vec3 from = polygon.position(polygon.cornerCount() - 1);
+    for (int index = 0; index < polygon.cornerCount(); ++index) {
+        const Vec3 to = polygon.position(index);
+        for (int axis = 0; axis < 3; ++axis) {
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            normal[axis] += (double{from[u]} - to[u]) * (double{from[v]} + to[v]);
+        }
+        from = to;
+    }
+    return normal;
+}
+
+// The outline seen along one axis. Crossings are sought by halving runs of edges for as long as their boxes overlap.
+struct FlatOutline {
+    struct Point {
+        double u, v;
+    };
+    struct Run {
+        int first, edges;
+        Point low, high;
+    };
+
+    const TessPolygon& polygon;
+    int axis;
+
+    Point point(int index) const {
+        const Vec3 position = polygon.position(index % polygon.cornerCount());
+        return {position[(axis + 1) % 3], position[(axis + 2) % 3]};
+    }
+
+    Run run(int first, int edges) const {
+        Point low = point(first), high = low;
+        for (int index = first + 1; index <= first + edges; ++index) {
+            const Point p = point(index);
+            low = {std::min(low.u, p.u), std::min(low.v, p.v)};
+            high = {std::max(high.u, p.u), std::max(high.v, p.v)};
+        }
+        return {first, edges, low, high};
+    }
+
+    std::pair<Run, Run> halves(const Run& whole) const {
+        const int half = whole.edges / 2;
+        return {run(whole.first, half), run(whole.first + half, whole.edges - half)};
+    }
+
+    bool separatesEnds(int edge, int otherEdge) const {
+        const Point a = point(edge), b = point(edge + 1);
+        const auto side = [&](Point p) { return (b.u - a.u) * (p.v - a.v) - (b.v - a.v) * (p.u - a.u); };
+        return side(point(otherEdge)) * side(point(otherEdge + 1)) < 0;
+    }
+
+    bool cross(const Run& a, const Run& b) const {
+        if (a.edges < b.edges) return cross(b, a);
+        if (a.high.u < b.low.u || b.high.u < a.low.u || a.high.v < b.low.v || b.high.v < a.low.v) return false;
+        if (a.edges == 1) return separatesEnds(a.first, b.first) && separatesEnds(b.first, a.first);
+        const auto [front, back] = halves(a);
+        return cross(front, b) || cross(back, b);
+    }
+
+    bool crossesItself(const Run& whole) const {
+        if (whole.edges == 1) return false;
+        const auto [front, back] = halves(whole);
+        return cross(front, back) || crossesItself(front) || crossesItself(back);
+    }
+};
+
+// The tessellator draws nothing of an outline that crosses itself, but first works out every crossing, which for a
+// tangle of a few thousand corners takes minutes. It is made to look from the same side as the check did.
+bool ScreenLargeOutline(const TessPolygon& polygon, GLUtesselator* tessellator) {
+    constexpr int kHarmlessCorners = 32;
+    if (polygon.cornerCount() <= kHarmlessCorners) return true;
+    const std::array<double, 3> normal = AreaNormal(polygon);
+    const auto largest = std::ranges::max_element(normal, {}, [](double value) { return std::abs(value); });
+    const FlatOutline outline{polygon, static_cast<int>(largest - normal.begin())};
+    gluTessNormal(tessellator, normal[0], normal[1], normal[2]);
+    return *largest != 0 && !outline.crossesItself(outline.run(0, polygon.cornerCount()));
+}
+
 }  // namespace
 
 void DrawPolygon(Bindings bindings, WordReader in) {
@@ -76,6 +160,8 @@ void DrawPolygon(Bindings bindings, WordReader in) {
     if (!IsFinite(polygon)) return;
     GLUtesselator* tessellator = gluNewTess();
     if (!tessellator) return;
+    const ScopeExit deleteTessellator([=] { gluDeleteTess(tessellator); });
+    if (!ScreenLargeOutline(polygon, tessellator)) return;
 
     SetCallback(tessellator, GLU_TESS_BEGIN_DATA, TessBegin);
     SetCallback(tessellator, GLU_TESS_VERTEX_DATA, TessVertex);
@@ -89,7 +175,6 @@ void DrawPolygon(Bindings bindings, WordReader in) {
     }
     gluTessEndContour(tessellator);
     gluTessEndPolygon(tessellator);
-    gluDeleteTess(tessellator);
 }
 
 }  // namespace korvala

@@ -214,6 +214,20 @@ TEST_F(FaceSets, AConcavePolygonIsFilledWithOpaqueColoursAndNoTexture) {
     }
 }
 
+TEST_F(FaceSets, ALargePolygonIsFilledAndALargeTangleIsGivenUpAtOnce) {
+    constexpr int kCorners = 5001;
+    Words gear, tangle;
+    for (int corner = 0; corner < kCorners; ++corner) {
+        const float angle = -4 * kQuarterTurn * static_cast<float>(corner) / kCorners;
+        const float radius = corner % 2 ? 50 : 49;
+        gear.add(Vec3{radius * std::cos(angle), radius * std::sin(angle), 0});
+        tangle.add(Vec3{radius * std::cos(2000 * angle), radius * std::sin(2000 * angle), 0});
+    }
+    inst->culling = inst->cullFront = 1;  // it runs clockwise
+    EXPECT_NEAR(draw(FaceTopology::Polygon, 3, gear).primitives.size(), kCorners - 2, 10);
+    EXPECT_THAT(draw(FaceTopology::Polygon, 3, tangle).primitives, testing::IsEmpty());
+}
+
 TEST_F(FaceSets, ColoursDriveWhatTheRecordThatSwitchedThemOnAskedFor) {
     inst->lighting = 1;
     inst->headLightIntensity = 50;
