@@ -1,7 +1,5 @@
 #include "render/particles.h"
 
-#include <utility>
-
 #include "instance/record_formats.h"
 #include "render/billboard.h"
 #include "render/draw_state.h"
@@ -37,21 +35,25 @@ public:
     int scalarCount() const { return scalarCount_; }
     bool mayHaveTrails() const { return trailLength_ != 0 || has(kParticleTrailLengths); }
 
-    // Nothing once a particle does not lie wholly within the payload.
-    std::optional<Particle> next() {
-        const bool ownRadius = has(kParticleRadii) && !std::exchange(first_, false);
-        if (!in_.has(ownRadius + scalarCount_ + has(kParticleColours) + has(kParticleTrailLengths))) return {};
-        if (ownRadius) radius_ = in_.real();
-        const WordReader scalars = in_.block(scalarCount_);
-        const auto colour = has(kParticleColours) ? std::optional(in_.word()) : std::nullopt;
-        if (has(kParticleTrailLengths)) trailLength_ = in_.integer();
-
+    // Stops at the first particle that does not lie wholly within the payload.
+    template <typename Visitor>
+    void forEach(Visitor visit) const {
+        const int leadWords = scalarCount_ + has(kParticleColours) + has(kParticleTrailLengths);
         const int pointWords = has(kTrailColours) + has(kTrailExtraWord) + kVertexWords;
-        const int64_t words = kVertexWords + int64_t{trailLength_} * pointWords;
-        if (trailLength_ < 0 || !in_.has(words)) return {};
-        return Particle{radius_,
-                        scalars,
-                        {in_.block(static_cast<int>(words)), trailLength_, pointWords, has(kTrailColours), colour}};
+        WordReader in = in_;
+        Particle particle{radius_, in, {in, trailLength_, pointWords, has(kTrailColours)}};
+        Trail& trail = particle.trail;
+        for (bool ownRadius = false; in.has(ownRadius + leadWords); ownRadius = has(kParticleRadii)) {
+            if (ownRadius) particle.radius = in.real();
+            particle.scalars = in.block(scalarCount_);
+            if (has(kParticleColours)) trail.particleColour = in.word();
+            if (has(kParticleTrailLengths)) trail.length = in.integer();
+
+            const int64_t words = kVertexWords + int64_t{trail.length} * pointWords;
+            if (trail.length < 0 || !in.has(words)) return;
+            trail.words = in.block(static_cast<int>(words));
+            visit(particle);
+        }
     }
 
 private:
@@ -62,7 +64,6 @@ private:
     int trailLength_;
     float radius_;
     int scalarCount_ = 0;
-    bool first_ = true;
 };
 
 bool PassesFilter(const PluginInstance* inst, WordReader scalars) {
@@ -176,26 +177,25 @@ private:
 
 }  // namespace
 
-// Flattened, so that a particle stays in registers on its way from the reader to OpenGL.
-[[gnu::flatten]] void DrawSphere(WndProp* wp, RecordHeader& record, WordReader in) {
+void DrawSphere(WndProp* wp, RecordHeader& record, WordReader in) {
     PluginInstance* inst = wp->This;
     SetColorMaterial(wp, record.flags & kParticleColours,
                      inst->sphereMode == kSpherePoint || (record.flags & kParticlesEmissive));
     SetTexturing(wp, false);
     if (!inst->renderingEnabled || !in.has(1)) return;
 
-    ParticleReader particles(record, in);
+    const ParticleReader particles(record, in);
     inst->sphereScalarCount = std::max(inst->sphereScalarCount, particles.scalarCount());
     ParticlePainter painter(wp, particles.mayHaveTrails());
     if (!in.has(kLeastPopulationWords)) return painter.drawParticle({}, particles.radius());
 
-    while (const std::optional<Particle> particle = particles.next()) {
-        if (!PassesFilter(inst, particle->scalars)) continue;
-        const Trail& trail = particle->trail;
+    particles.forEach([&](const Particle& particle) {
+        if (!PassesFilter(inst, particle.scalars)) return;
+        const Trail& trail = particle.trail;
         if (trail.particleColour) SetPackedColour(*trail.particleColour);
-        painter.drawParticle(trail.vertex(0), particle->radius);
+        painter.drawParticle(trail.vertex(0), particle.radius);
         if (trail.length > 0) painter.drawTrail(trail);
-    }
+    });
 }
 
 }  // namespace korvala
