@@ -5,6 +5,7 @@
 #include "command/recording.h"
 #include "command/save.h"
 #include "instance/text.h"
+#include "instance/window_services.h"
 #include "remote/shared_actions.h"
 #include "render/annotations.h"
 #include "render/frame.h"
@@ -221,6 +222,7 @@ CommandAnswer RunCommandLine(PluginInstance* inst, std::string_view command, std
     RecordPre(inst, command, arguments);
     const CommandResult result = Dispatch(command, call);
     RecordPost(call.inst, command, arguments);
+    RefreshDialogs(inst);
     return {result, std::move(call.reply)};
 }
 

@@ -225,6 +225,7 @@ struct PluginInstance {
     bool pauseAtNextFrame = true;
     // What the dialogs and command lines work on; any numbers.
     int streamingScene = 0, steeringScene = 0, steeringParameter = 0;
+    int streamLinesScene = -1;  // where the particle filter acts: -1 only here, 0 on the server too
 
     std::string tiffFileName;            // the next paint is saved under this name or pattern; empty for none
     std::optional<Image> capturedFrame;  // between that paint and its file
@@ -232,7 +233,12 @@ struct PluginInstance {
     RecordedSession session;
     RemoteState remoteState;
 
-    // The log pane's dialog, and the lines that other threads have handed over for it.
+    // Dialogs; null while closed.
+    WindowHandle lightingDialog = nullptr, cameraDialog = nullptr;
+    WindowHandle sequenceDialog = nullptr, timeSensorDialog = nullptr, annotationsDialog = nullptr;
+    WindowHandle streamingDialog = nullptr, steeringDialog = nullptr, streamLinesDialog = nullptr;
+    WindowHandle remoteDialog = nullptr, sessionDialog = nullptr;
+    // Other threads read this one through std::atomic_ref, and count the lines that they hand over for its log pane.
     WindowHandle infosLogsDialog = nullptr;
     std::atomic<int> pendingLogLines = 0;
 

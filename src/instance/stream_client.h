@@ -32,7 +32,7 @@ struct GuiParameter {
     std::string name;
     int type = 0;                                // a GuiType, or any other number
     double minimum = 0, maximum = 0, value = 0;  // each is a number of that type: see ToGuiType
-    bool logScale = false, logScaleAllowed = false;
+    bool logScale = false;                       // of its slider
 };
 
 // What the receive thread has to tell about a scene. It adds up until the window thread looks, so however fast a

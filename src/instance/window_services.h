@@ -30,7 +30,10 @@ void ActivateWindow(PluginInstance* inst);
 void CapturePaintedFrame(WndProp* wp);
 void SaveCapturedFrame(PluginInstance* inst);
 
-// What follows does nothing while the dialog concerned is closed.
+// Has the open dialogs show what has changed, which records and sends nothing. Every bus command, command line and
+// peer's message ends with this, so only a change that comes by another way needs a call of its own.
+void RefreshDialogs(PluginInstance* inst);
+// Does nothing while "Infos and Logs" is closed.
 void AppendToLogPane(PluginInstance* inst, const std::string& text);
 
 }  // namespace korvala

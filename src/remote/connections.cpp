@@ -6,6 +6,7 @@
 #include "instance/handover.h"
 #include "instance/log.h"
 #include "instance/settings.h"
+#include "instance/window_services.h"
 #include "platform/browser.h"
 #include "platform/message_box.h"
 #include "remote/peer.h"
@@ -74,6 +75,7 @@ void Remote_CloseServerSocket(PluginInstance* inst, int slot) {
     CloseConnection(remote, slot);
     remote.slotHost[slot].clear();
     remote.slotPort[slot] = 0;
+    RefreshDialogs(inst);
     InstanceLog(inst, "Remote Server Socket closed.\n");
     NPN_Status(inst->npp, "Remote Server Socket closed.");
 }
@@ -85,6 +87,7 @@ void AdmitClient(PluginInstance* inst, const std::shared_ptr<PeerConnection>& co
     if (!OpenConnection(inst, connection)) return;
     remote.slotHost[connection->number] = host;
     remote.slotPort[connection->number] = peer.port;
+    RefreshDialogs(inst);
     SendStateRemote(inst);
     NPN_Status(inst->npp, Format("Remote Connection from host %s (%s), port %u", host.c_str(),
                                  DottedAddress(peer.address).c_str(), peer.port));
@@ -204,6 +207,7 @@ bool Remote_OpenServerSocket(PluginInstance* inst) {
     remote.listener = listener;
     remote.serverActive = true;
     SetServerPort(remote, remote.ownPort);
+    RefreshDialogs(inst);
     InstanceLog(inst, "Remote Server activated\n");
     NPN_Status(inst->npp, "Remote Server activated.");
     return true;
@@ -252,6 +256,7 @@ void Remote_CloseClientSocket(PluginInstance* inst) {
     if (!std::exchange(remote.connected, false)) return;
     CloseConnection(remote, kClientConnection);
     SetClientEndpoint(remote, {});
+    RefreshDialogs(inst);
     InstanceLog(inst, "Disconnected from Remote Server\n");
     NPN_Status(inst->npp, "Disconnected from Remote Server");
 }

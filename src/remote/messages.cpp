@@ -5,6 +5,7 @@
 #include "instance/log.h"
 #include "instance/numbers.h"
 #include "instance/settings.h"
+#include "instance/window_services.h"
 #include "platform/message_box.h"
 #include "remote/connections.h"
 #include "render/cameras.h"
@@ -239,6 +240,7 @@ void ApplyMessage(PluginInstance* inst, const RemoteMessage& message, int connec
     if (!arguments) return;
     if (type->receivedAs) InstanceLog(inst, "Remote_Receive: %s\n", FillCall(type->receivedAs, *arguments).c_str());
     type->apply(inst, {std::move(*arguments), type->option, connection});
+    RefreshDialogs(inst);
 }
 
 }  // namespace korvala

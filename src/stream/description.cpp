@@ -173,10 +173,11 @@ void ComputeStreamMaxima(PluginInstance* inst) {
     const std::span<StreamScene> scenes = StreamScenes(inst);
     client.maxRateScene =
         static_cast<int>(std::ranges::max_element(scenes, {}, &StreamScene::framesPerSec) - scenes.begin());
-    client.duration = 0;
-    for (const StreamScene& scene : scenes) {
-        client.duration = std::max(client.duration, TimeOfFrame(scene, scene.frameCount));
-    }
+    float duration = 0;
+    for (const StreamScene& scene : scenes) duration = std::max(duration, TimeOfFrame(scene, scene.frameCount));
+    // An end that the user has set holds until the length changes.
+    if (duration != client.duration) client.durationMin10 = std::max(duration, kShortestShownDuration);
+    client.duration = duration;
 }
 
 float TimeOfFrame(const StreamScene& scene, int frame) {

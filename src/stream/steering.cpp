@@ -68,6 +68,7 @@ bool kv_parse_gui(StreamClientState& client, std::string_view fields) {
     if (number < 1 || number > kMaxGuiParameters) return false;
     client.guiCount = std::max(client.guiCount, number);
     ReadReplyFields(client.gui[number - 1], in);
+    for (GuiParameter& parameter : client.gui) parameter.logScale = false;
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include "ui/command_bus.h"
 
+#include "instance/window_services.h"
 #include "remote/connections.h"
 #include "remote/senders.h"
 #include "render/animation.h"
 #include "render/frame.h"
 #include "render/sequence.h"
+#include "ui/dialogs/dialogs.h"
 #include "ui/display_modes.h"
 #include "ui/export_commands.h"
 #include "ui/information_commands.h"
@@ -118,9 +120,11 @@ constexpr Route kRoutes[] = {
 }  // namespace
 
 void RunCommand(WndProp* wp, Command command, int parameter) {
-    for (const Route& route : kRoutes) {
-        if (command >= route.first && command <= route.last) return route.handler({wp, wp->This, command, parameter});
-    }
+    const auto route = std::ranges::find_if(
+        kRoutes, [command](const Route& row) { return command >= row.first && command <= row.last; });
+    if (route == std::end(kRoutes)) return RunDialogCommand(wp->This, command);
+    route->handler({wp, wp->This, command, parameter});
+    RefreshDialogs(wp->This);
 }
 
 }  // namespace korvala

@@ -4,6 +4,7 @@
 
 #include "instance/window_services.h"
 #include "render/math.h"
+#include "ui/dialogs/dialogs.h"
 #include "ui/pointer.h"
 #include "ui/user_steps.h"
 
@@ -45,7 +46,7 @@ void StopPlayers(PluginInstance* inst) {
 }
 
 void OpenStreamingControl(PluginInstance* inst) {
-    inst->streamingScene = std::max(inst->streamCount - 1, 0);
+    ChooseLastStreamingScene(inst);
     SendCommand(inst, Command::StreamingControl);
 }
 

@@ -5,6 +5,7 @@
 #include "remote/senders.h"
 #include "remote/shared_actions.h"
 #include "stream/notifications.h"
+#include "ui/dialogs/dialogs.h"
 
 namespace korvala {
 namespace {
@@ -24,7 +25,7 @@ void PlayFrom(PluginInstance* inst, float seconds) {
 
 void PlayStreamCommand(const CommandCall& call) {
     if (IsPlaying(call.inst)) return PlayStreamRemote(call.inst);  // a peer may not be playing yet
-    PlayFrom(call.inst, call.inst->streamClient.startTime);
+    PlayFrom(call.inst, StreamingControlPosition(call.inst).value_or(call.inst->streamClient.startTime));
 }
 
 // With nothing to pause or stop here there is nothing to record, but the peers are told all the same.

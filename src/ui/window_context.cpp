@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "render/frame.h"
 #include "render/quadrics.h"
+#include "ui/dialogs/dialogs.h"
 #include "ui/palette.h"
 #include "ui/pixel_format.h"
 #include "ui/space_mouse.h"
@@ -152,6 +153,8 @@ bool CreateWindowContext(WndProp* wp, HWND window) {
 }
 
 void DestroyWindowContext(WndProp* wp) {
+    // Those that the full-screen window owns go with it by themselves.
+    if (!IsFullScreenWindow(wp)) CloseDialogs(wp->This);
     if (wp->driverStereo) {
         const CurrentContext context(wp->hdc, wp->hglrc);
         DisableStereo(wp);

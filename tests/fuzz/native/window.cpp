@@ -100,6 +100,7 @@ void PostStartUpCommands(PluginInstance*) {}
 void CloseSpaceMouse(PluginInstance*) {}
 void LeaveFullScreen(PluginInstance*) {}
 void ActivateWindow(PluginInstance*) {}
+void RefreshDialogs(PluginInstance*) {}
 void AppendToLogPane(PluginInstance*, const std::string&) {}
 
 void native::PumpWindow(PluginInstance* inst) {
