@@ -15,6 +15,7 @@
 #include "render/frame.h"
 #include "render/quadrics.h"
 #include "render/sequence.h"
+#include "render/textures.h"
 #include "stream/notifications.h"
 #include "ui/space_mouse.h"
 
@@ -56,8 +57,9 @@ void SetInstanceWindow(PluginInstance* inst, NPWindow*) {
     GenQuadrics(&wp);
 }
 
+// The quadric lists stay for the next page: making them takes longer than most inputs do.
 void DestroyInstanceWindows(PluginInstance* inst) {
-    DestroyRenderContext(&inst->mainWndProp);
+    DeleteTextures(inst);
     posted.clear();
 }
 
