@@ -1,10 +1,7 @@
-# The native build of tests/fuzz: sanitizers, fuzz targets and their seeds.
+# The native build of tests/fuzz: sanitizers, fuzz targets, their seeds, and clang-tidy.
 
 native=$build/native
 fuzz_targets=$(cd "$root/tests/fuzz/targets" && basename -s .cpp -- *.cpp)
-
-# The software renderer would start a thread for each core in each target, and keep a cache in the home folder.
-export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 
 build_native() {
     if [[ ! -e $native/build.ninja ]]; then
@@ -15,6 +12,14 @@ build_native() {
     say "Building natively, with sanitizers"
     cmake --build "$native" >&2 || fail "the native build failed; the reason is above"
     write_seeds
+}
+
+# Every source of ours that the native build compiles.
+lint_native() {
+    say "Running clang-tidy"
+    sed -n 's/^ *"file": "\(.*\)",\?$/\1/p' "$native/compile_commands.json" | grep -vF "$build/" | sort -u |
+        xargs -d '\n' -P "$(nproc)" -n 4 clang-tidy -p "$native" --quiet 2> >(grep -v ' generated\.$' >&2) ||
+        fail "clang-tidy has the objections above"
 }
 
 # write_image TARGET NAME OPTION...: a small picture that ImageMagick writes with those options.
@@ -70,6 +75,8 @@ run_target() (
     local target=$1 scratch=$native/scratch/$1
     shift
     rm -rf "$scratch" && mkdir -p "$scratch" && cd "$scratch"
+    # The software renderer would start a thread for each core in each target, and keep a cache in the home folder.
+    export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
     # Readers complain about bad input on both streams; the sanitizers' reports still come through.
     exec "$native/fuzzers/fuzz_$target" -close_fd_mask=3 -timeout=60 -rss_limit_mb=4096 "$@"
 )
