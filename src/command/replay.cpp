@@ -10,6 +10,7 @@
 #include "instance/settings.h"
 #include "instance/text.h"
 #include "render/frame.h"
+#include "render/sequence.h"
 
 namespace korvala {
 namespace {
@@ -44,7 +45,7 @@ void ReleasePlayers() {
 
 bool SequenceFrameIsOnItsWay() {
     const PluginInstance* inst = CurrentInstance();
-    return inst && inst->streams[inst->pendingSequenceStream].requestPending;
+    return inst && IsFetchingFrame(inst);
 }
 
 // The replay thread.

@@ -13,8 +13,7 @@ constexpr size_t kMaxFrameUrl = 511;
 
 // One request at a time for the whole instance: a stream that arrives does not say which sequence asked for it.
 bool CanRequest(const PluginInstance* inst, const StreamBuffer& sequence) {
-    return !sequence.urlPattern.empty() && !sequence.requestPending &&
-           !inst->streams[inst->pendingSequenceStream].requestPending;
+    return !sequence.urlPattern.empty() && !sequence.requestPending && !IsFetchingFrame(inst);
 }
 
 std::string FrameUrl(const StreamBuffer& sequence) {

@@ -6,6 +6,11 @@
 
 namespace korvala {
 
+// One request is made at a time; steps that come meanwhile are dropped.
+inline bool IsFetchingFrame(const PluginInstance* inst) {
+    return inst->streams[inst->pendingSequenceStream].requestPending;
+}
+
 // These two drive the last sequence.
 void LoadSequenceFrame(PluginInstance* inst, int frame);
 void PrevSequenceFrame(PluginInstance* inst);

@@ -4,6 +4,7 @@
 #include "instance/text.h"
 #include "instance/window_services.h"
 #include "platform/browser.h"
+#include "render/sequence.h"
 #include "ui/user_steps.h"
 
 namespace korvala {
@@ -42,6 +43,9 @@ void OnStraighten(const CommandCall& call) {
 }
 
 void OnEnumerate(const CommandCall& call) {
+    // The sequence would drop this step, whereas a replay would wait for the frame and then take it.
+    const bool stepsSequence = call.command == Command::PreviousFrame || call.command == Command::NextFrame;
+    if (stepsSequence && IsFetchingFrame(call.inst)) return;
     const Enumeration* step = std::ranges::find(kEnumerations, call.command, &Enumeration::command);
     RunCommandLine(call.inst, "enumerate", step->arguments);
 }
