@@ -30,7 +30,7 @@ std::string Repeated(const std::string& text, int count) {
 }
 
 auto IsParameter(const char* name, int type, double minimum, double maximum, double value) {
-    return FieldsAre(name, type, minimum, maximum, value, false, false);
+    return FieldsAre(name, type, minimum, maximum, value, false);
 }
 
 TEST_F(StreamDescription, NamesScenesAndTheirServers) {
