@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "instance/numbers.h"
 #include "instance/settings.h"
 
 namespace korvala {
@@ -21,7 +23,6 @@ namespace {
 constexpr char kDefaultRgbProfile[] = "sRGB Color Space Profile.icm";
 constexpr char kDefaultCmykProfile[] = "eucmyk06.icm";
 constexpr size_t kMaxCmsInfo = 127;
-constexpr size_t kTextSize = 4096;
 constexpr size_t kLevels = kFullLevel + 1;
 constexpr uint32_t kWideStep = 0x101;  // from one level of 8 bits to the next, in 16 bits
 
@@ -46,19 +47,52 @@ Profile OpenProfileFile(const std::string& name) {
     return OpenProfile(PROFILE_FILENAME, name.c_str(), name.size(), FILE_SHARE_READ);
 }
 
+// Empty when the profile has no such element.
+std::vector<uint8_t> ReadElement(const Profile& profile, DWORD tag) {
+    constexpr DWORD kMaxElementSize = 1 << 20;
+    DWORD size = 0;
+    BOOL shared;
+    GetColorProfileElement(profile.get(), tag, 0, &size, nullptr, &shared);
+    if (size == 0 || size > kMaxElementSize) return {};
+    std::vector<uint8_t> element(size);
+    if (!GetColorProfileElement(profile.get(), tag, 0, &size, element.data(), &shared)) return {};
+    return element;
+}
+
+// Up to version 2 of the format: the element's type, a reserved word, a length, and the text with a zero at its end.
+std::string PlainText(std::span<const uint8_t> element) {
+    constexpr size_t kTextOffset = 12;
+    const auto text = element.subspan(std::min(kTextOffset, element.size()));
+    return {text.begin(), std::ranges::find(text, 0)};
+}
+
+// From version 4 on: a list of translations in big-endian UTF-16. The first is taken, as far as Latin-1 can show it.
+std::string FirstTranslation(std::span<const uint8_t> element) {
+    constexpr size_t kLengthField = 20, kOffsetField = 24;
+    if (element.size() < kOffsetField + sizeof(uint32_t)) return {};
+    auto units = element.subspan(std::min<size_t>(BigEndian32(&element[kOffsetField]), element.size()));
+    units = units.first(std::min<size_t>(BigEndian32(&element[kLengthField]), units.size()));
+    std::string text;
+    for (; units.size() >= sizeof(char16_t); units = units.subspan(sizeof(char16_t))) {
+        const uint16_t unit = BigEndian16(units.data());
+        if (unit == 0) break;
+        text += unit <= UINT8_MAX ? static_cast<char>(unit) : '?';
+    }
+    return text;
+}
+
 // Sets cmsInfo to the introduction and the profile's own description, if it has one.
 void Describe(const Profile& profile, const std::string& introduction, Image& image) {
-    constexpr DWORD kTextOffset = 12;  // after the element's type, a reserved word and the length
-    char text[kTextSize] = {};
-    DWORD size = sizeof text - 1;
-    BOOL shared;
-    if (GetColorProfileElement(profile.get(), Signature("desc"), kTextOffset, &size, text, &shared)) {
-        image.cmsInfo = (introduction + ": " + text).substr(0, kMaxCmsInfo);
-    }
+    const std::vector<uint8_t> element = ReadElement(profile, Signature("desc"));
+    if (element.size() < sizeof(DWORD)) return;
+    const bool translated = BigEndian32(element.data()) == Signature("mluc");
+    const std::string description = translated ? FirstTranslation(element) : PlainText(element);
+    image.cmsInfo = (introduction + ": " + description).substr(0, kMaxCmsInfo);
 }
 
 std::string ColourDirectory() {
-    char path[kTextSize];
+    constexpr size_t kMaxPath = 4096;
+    char path[kMaxPath];
     DWORD size = sizeof path;
     return GetColorDirectoryA(nullptr, path, &size) ? path : "<unknown>";
 }

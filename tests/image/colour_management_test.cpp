@@ -26,7 +26,7 @@ TEST(ColourManagement, GivesTheColoursOfTheEmbeddedProfile) {
     const struct {
         std::string photo, profile, cmsInfo;
     } cases[] = {
-        {kPhoto, kSwapped, "embedded profile: "},
+        {kPhoto, kSwapped, "embedded profile: Swapped Red and Green"},  // of version 4, with translations
         {kPhoto, kProfiles + "compatibleWithAdobeRGB1998.icc", "embedded profile: Compatible with Adobe RGB (1998)"},
         {kPhoto + "-colorspace Gray ", kProfiles + "Gray.icc", "embedded profile: Gray"},
         {kPhoto + "-resize '301x3!' -colorspace CMYK ", kCmykProfile,
