@@ -38,11 +38,14 @@ void CreatePluginWindow(PluginInstance* inst) {
     WndProp* wp = &inst->mainWndProp;
     if (!inst->inlineWindowCreated) {
         inst->inlineWindowCreated = true;  // also after a failure: there is no second attempt
-        if (!CreateInlineWindow(wp)) return ErrorBox("CreateWindowEx failed", {.caption = kInlineClassName});
+        const bool created = CreateInlineWindow(wp);
+        if (IsDestroyed(inst)) return;
+        if (!created) return ErrorBox("CreateWindowEx failed", {.caption = kInlineClassName});
         wp->stereo = wp->quadBuffer && settings.stereoEmbed;
         inst->spaceMouseDriver = FindMagellanDriver() != nullptr;
-        if (settings.useSpaceMouse && inst->spaceMouseDriver && !inst->spaceMouse)
+        if (settings.useSpaceMouse && inst->spaceMouseDriver && !inst->spaceMouse) {
             PostCommand(inst, Command::SpaceMouse);
+        }
         if (std::exchange(inst->remoteState.startServer, false)) {
             PostToWindowThread(inst, [inst] { Remote_OpenServerSocket(inst); });
         }
@@ -146,8 +149,6 @@ bool CreateInlineWindow(WndProp* wp) {
 
 void DestroyInstanceWindows(PluginInstance* inst) {
     ReleaseBrowserWindow(inst);
-    // The full-screen window first: it borrows the embedded one's GL objects.
-    LeaveFullScreen(inst);
     if (inst->mainWndProp.hwnd) DestroyWindow(inst->mainWndProp.hwnd);
 }
 

@@ -64,8 +64,9 @@ void DetectCapabilities(WndProp* wp) {
     inst->openGL11 = AtLeastOpenGL11();
     inst->glExtensions = GLString(GL_EXTENSIONS);
     inst->wglExtensions = WglExtensions(wp->hdc);
-    for (const Extension& extension : kExtensions)
+    for (const Extension& extension : kExtensions) {
         inst->*extension.present = Contains(inst->glExtensions, extension.name);
+    }
     inst->wglArbMultisample = Contains(inst->wglExtensions, "WGL_ARB_multisample");
     ResolveExtensions(inst);
 
@@ -153,8 +154,10 @@ bool CreateWindowContext(WndProp* wp, HWND window) {
 }
 
 void DestroyWindowContext(WndProp* wp) {
-    // Those that the full-screen window owns go with it by themselves.
-    if (!IsFullScreenWindow(wp)) CloseDialogs(wp->This);
+    if (!IsFullScreenWindow(wp)) {
+        LeaveFullScreen(wp->This);  // that window borrows this one's GL objects
+        CloseDialogs(wp->This);
+    }
     if (wp->driverStereo) {
         const CurrentContext context(wp->hdc, wp->hglrc);
         DisableStereo(wp);

@@ -8,7 +8,7 @@ namespace korvala {
 // Makes the window the one in use. False, after a message box and with all undone, when the window must not be created.
 bool CreateWindowContext(WndProp* wp, WindowHandle window);
 
-// The full-screen window hands the display back to the embedded one.
+// The full-screen window hands the display back to the embedded one, which takes all other windows with it.
 void DestroyWindowContext(WndProp* wp);
 
 }  // namespace korvala

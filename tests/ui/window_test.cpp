@@ -55,6 +55,15 @@ TEST_F(PluginWindow, GivesTheBrowsersWindowBackAndMovesToTheNext) {
     EXPECT_EQ(GetWindowLongPtrA(second, GWLP_WNDPROC), ownProcedure);
 }
 
+TEST_F(PluginWindow, TakesTheFullScreenWindowAlongWhenTheBrowserDestroysIt) {
+    Plugin& plugin = show(kScene);
+    plugin.command(Command::FullScreenLeftEye);
+    const HWND fullScreen = plugin.view();
+    DestroyWindow(plugin.window());
+    EXPECT_FALSE(IsWindow(fullScreen));
+    EXPECT_FALSE(plugin.state().fullScreen || plugin.state().singleEyeWindow);
+}
+
 TEST_F(PluginWindow, ManyRequestsMakeOnePaintAndUnknownCommandsNone) {
     Plugin& plugin = show(kScene);
     plugin.settle();
