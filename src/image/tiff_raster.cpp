@@ -153,9 +153,9 @@ public:
             bytesOf(height_) <= planeBytes_) {
             buffer_.reset(static_cast<uint8_t*>(std::calloc(planes_, planeBytes_)));
         }
-        if (!buffer_)
-            TIFFError(TIFFFileName(img_.tif), "No space for %s buffer", tiled_ || planes_ > 1 ? "tile" : "strip");
-        return buffer_ != nullptr;
+        if (buffer_) return true;
+        TIFFError(TIFFFileName(img_.tif), "No space for %s buffer", tiled_ || planes_ > 1 ? "tile" : "strip");
+        return false;
     }
 
     // The first rows of the block that starts at this pixel.

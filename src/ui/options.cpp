@@ -148,7 +148,8 @@ void RunOptionCommand(PluginInstance* inst, Command command) {
     const Option* option = FindOption(command);
     if (!option) return;
     const int value = option->choice.value_or(Read(inst, option->field) == 0);
-    if (command <= Command::SpecularLight) return ShareLight(inst, std::get<int Inst::*>(option->field), value);
+    const bool isLight = command >= Command::Lighting && command <= Command::SpecularLight;
+    if (isLight) return ShareLight(inst, std::get<int Inst::*>(option->field), value);
 
     Write(inst, option->field, value);
     if (option->mode.field) inst->*option->mode.field = option->mode.value;

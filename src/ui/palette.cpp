@@ -19,7 +19,7 @@ static_assert(offsetof(LogicalPalette, entries) == offsetof(LOGPALETTE, palPalEn
 
 BYTE Channel(int index, int shift, int bits) {
     const int mask = (1 << bits) - 1;
-    return static_cast<BYTE>(mask ? (index >> shift & mask) * 255 / mask : 0);
+    return static_cast<BYTE>(mask ? (index >> shift & mask) * UINT8_MAX / mask : 0);
 }
 
 UINT Realise(HDC dc, HPALETTE palette) {

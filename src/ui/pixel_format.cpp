@@ -43,7 +43,8 @@ using Chooser = BOOL(WINAPI*)(HDC, const int* integers, const float* reals, UINT
 // 0 when no format fits.
 int Choose(Chooser chooser, HDC dc, std::vector<Wish> wishes) {
     constexpr float kNoReals[] = {0, 0};
-    int formats[10]{};
+    constexpr int kMaxFormats = 10;
+    int formats[kMaxFormats]{};
     UINT count = 0;
     wishes.push_back({0, 0});
     return chooser(dc, &wishes[0].attribute, kNoReals, std::size(formats), formats, &count) && count ? formats[0] : 0;
@@ -132,8 +133,9 @@ FormatChoice MultisampleExtSupported(bool doubleBuffer, bool stereo, int samples
     if (stereo) request.dwFlags |= PFD_STEREO;
 
     FormatChoice choice;
-    if (const char* failure = Probe(choice, request, samples))
+    if (const char* failure = Probe(choice, request, samples)) {
         ErrorBox(Format("MultisampleExtSupported:\n%s", failure));
+    }
     return choice;
 }
 

@@ -39,8 +39,9 @@ std::string SupportedModesText(const StereoDriver& driver) {
     DEVMODEA mode{};
     mode.dmSize = sizeof mode;
     for (DWORD number = 0; EnumDisplaySettingsA(nullptr, number, &mode); ++number) {
-        if (!driver.supportsDisplay(mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel, mode.dmDisplayFrequency))
+        if (!driver.supportsDisplay(mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel, mode.dmDisplayFrequency)) {
             continue;
+        }
         const std::string line = Format("\t%4lux%4lux%2lu, %3lu Hz\n", mode.dmPelsWidth, mode.dmPelsHeight,
                                         mode.dmBitsPerPel, mode.dmDisplayFrequency);
         if (text.size() + line.size() <= kMaxText) text += line;
