@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "plugin/life_cycle.h"
+#include "render/animation.h"
 #include "render/frame.h"
 #include "render/textures.h"
 #include "render/walk.h"
@@ -63,8 +64,18 @@ std::optional<int> MatchTexture(const PluginInstance* inst, std::string_view url
     return best;
 }
 
-StreamContext ChooseTarget(const PluginInstance* inst) {
-    if (const std::optional<int> texture = MatchTexture(inst, inst->url)) return {Target::Texture, *texture};
+// The browser hands back what our request carried, also when it has escaped the URL or followed a redirection. Only a
+// browser that knows notifications has that field in its streams, and only there can a texture be awaited.
+std::optional<int> TextureOfStream(const PluginInstance* inst, const NPStream& stream, std::string_view url) {
+    for (int index = kLookupTextureCount; index < inst->textureCount; ++index) {
+        const TextureRecord& texture = inst->textures[index];
+        if (texture.awaited && texture.name.data() == stream.notifyData) return index;
+    }
+    return MatchTexture(inst, url);
+}
+
+StreamContext ChooseTarget(const PluginInstance* inst, const NPStream& stream) {
+    if (const std::optional<int> texture = TextureOfStream(inst, stream, inst->url)) return {Target::Texture, *texture};
     if (IsStreamed(inst)) return {Target::Description};
     if (inst->pendingSequenceStream != 0) return {Target::SequenceFrame, inst->pendingSequenceStream};
     return {};
@@ -152,7 +163,9 @@ NPError NPP_NewStream(NPP npp, NPMIMEType type, NPStream* stream, NPBool, uint16
     // The server has sent a page about the file in place of the file.
     if (type && std::string_view(type) == "text/html") {
         // That answers a request for a frame too, and the user may step on past it.
-        if (inst && !MatchTexture(inst, url)) inst->streams[inst->pendingSequenceStream].requestPending = false;
+        if (inst && !TextureOfStream(inst, *stream, url)) {
+            inst->streams[inst->pendingSequenceStream].requestPending = false;
+        }
         ErrorBox(Format("%s not found.", url));
         return NPERR_INVALID_URL;
     }
@@ -160,11 +173,14 @@ NPError NPP_NewStream(NPP npp, NPMIMEType type, NPStream* stream, NPBool, uint16
 
     inst->newStreamTime = PerformanceCounter();
     inst->url = url;
-    const StreamContext context = ChooseTarget(inst);
+    const StreamContext context = ChooseTarget(inst, *stream);
     stream->pdata = new (std::nothrow) StreamContext(context);
     ReleaseBuffer(inst, TargetBuffer(inst, context));
+    if (context.target == Target::Document) {
+        inst->stillImage = {};
+        if (inst->documentUrl != url) ForgetAnimation(inst);
+    }
     if (context.target == Target::Document || context.target == Target::Description) inst->documentUrl = url;
-    if (context.target == Target::Document) inst->stillImage = {};
     RecordMeasurement(inst, Measure::New, context.targetIndex() + 1);
     return NPERR_NO_ERROR;
 }

@@ -172,4 +172,10 @@ void SeekAnimation(PluginInstance* inst, float fraction) {
     AnimateTimeSensors(inst, Animate::Set);
 }
 
+void ForgetAnimation(PluginInstance* inst) {
+    inst->timeSensors = {};
+    inst->timeSensorCount = 0;
+    inst->animationStarted = false;
+}
+
 }  // namespace korvala

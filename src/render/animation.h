@@ -19,6 +19,9 @@ void AnimateTimeSensors(PluginInstance* inst, Animate mode);
 // Puts the first sensor at that fraction of its cycle.
 void SeekAnimation(PluginInstance* inst, float fraction);
 
+// For a scene that takes the place of another: it starts at rest, and registers sensors of its own.
+void ForgetAnimation(PluginInstance* inst);
+
 // While this holds, every paint is followed by a tick.
 inline bool IsAnimating(const PluginInstance* inst) {
     return inst->timeSensors[0].running;

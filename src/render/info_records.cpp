@@ -93,14 +93,14 @@ void DrawTimeSensor(WndProp* wp, RecordHeader& record, WordReader in) {
     TimeSensorEntry& sensor = inst->timeSensors[record.subType];
     if (record.subType >= inst->timeSensorCount) {
         inst->timeSensorCount = record.subType + 1;
-        sensor = {
-            .registered = true, .cycleInterval = ReadCycleInterval(in), .loop = (record.flags & kTimeSensorLoops) != 0};
+        sensor = {.registered = true};
     }
-    // A sensor whose buffer has moved finds its records again, and keeps its clock.
-    if (sensor.registered && !sensor.record) {
-        sensor.record = &record;
-        sensor.headerRecord = wp->headerRecord;
-    }
+    if (!sensor.registered || sensor.record) return;
+    // New, or its buffer has moved or been filled again. The clock goes on, but the record may be another one.
+    sensor.record = &record;
+    sensor.headerRecord = wp->headerRecord;
+    sensor.cycleInterval = ReadCycleInterval(in);
+    sensor.loop = (record.flags & kTimeSensorLoops) != 0;
 }
 
 }  // namespace korvala

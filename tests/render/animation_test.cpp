@@ -44,6 +44,17 @@ TEST_F(Animation, GoesOnWhenTheSceneIsSentAgainUntilItIsStopped) {
     plugin.settle();
 }
 
+TEST_F(Animation, EndsWithItsSceneSoThatAnotherIsPlacedByItsMatrices) {
+    Plugin& plugin = show(Slide(10, true));
+    plugin.settle();
+    plugin.command(Command::StartAnimation);
+    SceneWriter still;
+    still.header().material(Glowing({0, 0, 1})).matrix(Placement({3, 0, 0})).rectangle(-1, -1, 1, 1);
+    plugin.open("still.qsf")->write(still.bytes());
+    EXPECT_GT(plugin.picture().bounds().left, 140);
+    EXPECT_EQ(plugin.state().timeSensorCount, 0);
+}
+
 // The sensor works on the bytes of a scene that ends with its record, without a window.
 class Sensor : public testing::Test {
 protected:

@@ -70,6 +70,19 @@ TEST_F(Arriving, ATextureIsAskedForOnceAndShowsWhenItHasCome) {
     EXPECT_THAT(statuses, testing::Contains("Loading texture wall.png").Times(3));
 }
 
+TEST_F(Arriving, ATextureThatComesUnderAnotherUrlIsNotTakenForTheDocument) {
+    hold("wall.png");
+    Plugin& plugin =
+        show(Stage().texture("wall.png").material(Glowing({1, 1, 1})).rectangle(-2, -2, 2, 2, 0, true).bytes());
+    plugin.settle();
+    void* const notifyData = plugin.state().textures[kLookupTextureCount].name.data();
+    browser::Stream(plugin, UrlOf("moved?id=7"), "image/png", 0, notifyData)
+        .write(Shell("convert -size 4x4 xc:lime PNG24:-"));
+    const Picture picture = plugin.picture();
+    EXPECT_EQ(picture.bounds(), OnStage(-2, -2, 2, 2));
+    EXPECT_EQ(picture.center(), kGreen);
+}
+
 class Picking : public PluginTest {
 protected:
     std::vector<Request> click(Plugin& plugin, POINT at) {

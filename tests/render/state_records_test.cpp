@@ -255,8 +255,9 @@ TEST_F(InfoRecords, SensorsRegisterInRisingOrderAndKeepTheirClockWhenTheBufferMo
     EXPECT_EQ(inst->timeSensors[3].cycleInterval, 0);
 
     sensor.fraction = 0.25;
-    paint(scene);
+    paint(Stage().timeSensor(2, 7, false, {}));
     EXPECT_EQ(static_cast<void*>(sensor.headerRecord), inst->streams[0].base.get());
+    EXPECT_EQ(std::pair(sensor.cycleInterval, sensor.loop), std::pair(7.0f, false));
     EXPECT_EQ(sensor.fraction, 0.25);
 }
 
