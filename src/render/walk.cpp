@@ -131,7 +131,7 @@ void DrawScene(WndProp* wp, Pass pass, int object) {
 
     if (object >= kFirstClipPlaneObject) {
         DefineClipPlane(object - kFirstClipPlaneObject);
-    } else {
+    } else if (pass != Pass::Opaque) {  // the transparent pass is still to be cut
         SetClipPlanes(false);
     }
 }

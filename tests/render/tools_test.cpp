@@ -61,5 +61,14 @@ TEST_F(Tools, TheLastClipPlaneSwitchesAllSixOn) {
     EXPECT_NEAR(clipped.count(kRed), 3 * 4 * kPixelsPerUnit * kPixelsPerUnit, 900);  // less the frames' lines
 }
 
+TEST_F(Tools, ClipPlanesCutBothPassesOfSortedTransparency) {
+    configure("maxTool: 38\n");
+    SceneWriter scene = Square({1, 0, 0}, 10);
+    scene.material(Glowing({0, 0, 1}, 0.5f)).rectangle(-10, -10, 10, 10, 0.1f);
+    const Picture picture = show(scene.bytes(), {{"TOOLSON", "32 33 34 35 36 37"}, {"SORTTRANSPARENCY"}}).picture();
+    EXPECT_THAT(picture.center(), IsNear({128, 0, 128}));
+    EXPECT_EQ(picture.pixel(10, kMiddle), kWhite);
+}
+
 }  // namespace
 }  // namespace korvala::test
