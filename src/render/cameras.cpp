@@ -34,7 +34,8 @@ void ViewNextSubCam(PluginInstance* inst) {
 }
 
 void ViewHome(PluginInstance* inst) {
-    StopSequenceTimer(inst);
+    // The sequence player plays on, and only the commit of the waiting frame makes it ask for the next.
+    if (!inst->playSequence) StopSequenceTimer(inst);
     SetCameraPlayer(inst, false);
     inst->spinObject = inst->spinCamera = inst->walking = false;
     for (const Rotation rotation : {Rotation::Object, Rotation::Camera, Rotation::Focal}) {

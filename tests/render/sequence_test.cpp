@@ -84,6 +84,16 @@ TEST_F(Sequences, PlayAtTheirRateToTheEndOrRoundAndRound) {
     EXPECT_EQ(requestedFrames(), "1231231231");
 }
 
+TEST_F(Sequences, PlayOnThroughHome) {
+    Plugin& plugin = showSequence({{"PLAY"}, {"SEQUENCE", "f%d.qsf;1-3,2"}});
+    const PluginInstance& inst = plugin.state();
+    const auto frameWaits = [&] { return inst.incomingStreams[1].length > 0 && !inst.streams[1].requestPending; };
+    ASSERT_TRUE(WaitUntil([&] { return frameWaits() || !inst.playSequence; }));
+    plugin.command(Command::Home);
+    ASSERT_TRUE(WaitUntil([&] { return !inst.playSequence; }));
+    EXPECT_EQ(requestedFrames(), "123");
+}
+
 TEST_F(Sequences, OneKeepsItsFrameWhileAnotherAdvancesAndTheyAskInTurn) {
     serveFrames("g", 2);
     Plugin& plugin = showSequence({{"SEQUENCE", "g%d.qsf;1-3"}, {"SEQUENCE", "f%d.qsf;1-3"}});
