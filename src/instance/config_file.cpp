@@ -1,9 +1,9 @@
 #include "instance/config_file.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "instance/file.h"
-#include "instance/numbers.h"
 #include "instance/text.h"
 #include "platform/process.h"
 

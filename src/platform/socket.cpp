@@ -89,8 +89,9 @@ DWORD WINAPI RunNameLookUp(void* argument) {
     std::unique_ptr<NameLookUp> lookUp(static_cast<NameLookUp*>(argument));
     if (WSADATA data; WSAStartup(kWinsockVersion, &data) == 0) {
         const auto address = reinterpret_cast<const char*>(&lookUp->address);
-        if (const hostent* found = gethostbyaddr(address, sizeof lookUp->address, AF_INET))
+        if (const hostent* found = gethostbyaddr(address, sizeof lookUp->address, AF_INET)) {
             *lookUp->name = found->h_name;
+        }
         WSACleanup();
     }
     const HMODULE module = lookUp->module;

@@ -16,8 +16,9 @@ void DrawCamera(WndProp* wp, RecordHeader& record, WordReader in) {
     if (number >= kMaxCameras) return;
 
     CameraEntry& camera = inst->cameras[number];
-    if (camera.empty())
+    if (camera.empty()) {
         camera = {.name = wp->nextCameraName, .perspective = record.flags != 0, .values = record.payload()};
+    }
 
     // A compiled scene takes its view from SetupView, at every paint.
     if (wp->compilingList) return;

@@ -1,5 +1,6 @@
 #include "render/lights.h"
 
+#include "instance/record_formats.h"
 #include "platform/gl.h"
 #include "render/frame.h"
 #include "render/math.h"
@@ -35,7 +36,7 @@ void SetLightModel(const LightModel& model) {
     glLightfv(GL_LIGHT0, GL_DIFFUSE, Grey(model.head).data());
     glLightfv(GL_LIGHT0, GL_SPECULAR, Grey(model.head * model.specular).data());
     // While the headlight was off, a spot light of the scene may have had its place.
-    glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180);
+    glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, LightValues{}.spotCutOff);
 }
 
 Vec3 HeadLightDirection(const PluginInstance* inst) {

@@ -94,7 +94,8 @@ void DrawBillboard(WndProp* wp, RecordHeader&, WordReader in) {
 
 void DrawTransform(WndProp* wp, RecordHeader& record, WordReader in) {
     if (!wp->This->animationStarted) return;
-    record.control& kTransformPop ? PopTransform(wp) : PushTransform(wp, ReadTransform(record, in));
+    if (record.control & kTransformPop) return PopTransform(wp);
+    PushTransform(wp, ReadTransform(record, in));
 }
 
 }  // namespace korvala
