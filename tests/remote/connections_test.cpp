@@ -3,6 +3,7 @@
 #include "instance/commands.h"
 #include "instance/scope_exit.h"
 #include "remote/fixture.h"
+#include "support/dialog.h"
 
 namespace korvala::test {
 namespace {
@@ -39,25 +40,18 @@ Bytes Moves(int count) {
     return bytes;
 }
 
-// Takes the place of the dialog whose pane the instance logs to.
 class LogPane {
 public:
-    explicit LogPane(Plugin& plugin) : state_(plugin.state()) {
-        constexpr intptr_t kLogMessages = 1112;
-        state_.infosLogsDialog = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-        edit_ = CreateWindowA("EDIT", "", WS_CHILD | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 0, 0, 400, 400,
-                              state_.infosLogsDialog, reinterpret_cast<HMENU>(kLogMessages), nullptr, nullptr);
-    }
-    ~LogPane() { DestroyWindow(std::exchange(state_.infosLogsDialog, nullptr)); }
+    explicit LogPane(Plugin& plugin) : dialog_(plugin, Command::InfosAndLogs) {}
+    ~LogPane() { DestroyWindow(dialog_.window()); }
 
-    std::string text() const { return WindowText(edit_); }
+    std::string text() const { return dialog_.text(IDC_LOG_MESSAGES); }
     [[nodiscard]] bool shows(const std::string& line) const {
         return WaitUntil([&] { return text().find(": " + line + "\r\n") != std::string::npos; });
     }
 
 private:
-    PluginInstance& state_;
-    HWND edit_;
+    DialogProbe dialog_;
 };
 
 using RemoteConnections = RemoteTest;
