@@ -90,11 +90,12 @@ std::optional<double> Dialog::real(int edit) const {
     return typed.empty() ? std::nullopt : std::optional(LeadingReal(typed));
 }
 
-void Dialog::showText(int control, const std::string& text) {
+void Dialog::showText(int control, const std::string& newText) {
     std::optional<std::string>& shown = shown_[control].text;
-    if (shown == text || ask(control, EM_GETMODIFY)) return;
-    shown = text;
-    setText(control, text);
+    // The flag alone does not tell typing: an edit may raise it again for the Enter that it had no room for.
+    if (shown == newText || (ask(control, EM_GETMODIFY) && shown != text(control))) return;
+    shown = newText;
+    setText(control, newText);
 }
 
 void Dialog::showInteger(int edit, int64_t number) {

@@ -97,7 +97,7 @@ public:
 
     // For `update`. A control is touched only when its value differs from the one that it was last given, and never
     // while the user types in it or drags it.
-    void showText(int control, const std::string& text);
+    void showText(int control, const std::string& newText);
     void showInteger(int edit, int64_t number);
     void showReal(int edit, double number);
     void showCheck(int box, bool on);

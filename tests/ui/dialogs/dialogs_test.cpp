@@ -68,6 +68,9 @@ TEST_F(Dialogs, TakeTabEnterAndEscapeFromTheBrowsersMessageLoop) {
 TEST_F(Dialogs, FollowOtherChangesButNotUnderTheUsersHands) {
     Plugin& plugin = showCubes();
     const DialogProbe dialog(plugin, Command::CameraControl);
+    dialog.enter(IDC_CAMERA_NUMBER, "3");
+    plugin.command(Command::NextCamera);
+    EXPECT_EQ(dialog.text(IDC_CAMERA_NUMBER), "1");
     dialog.type(IDC_CAMERA_NUMBER, "17");
     plugin.command(Command::FirstCamera + 1);
     EXPECT_EQ(dialog.text(IDC_CAMERA_NUMBER), "17");
