@@ -1,5 +1,6 @@
 // Sequence Control: playing and positioning the first numbered sequence of scene files.
 #include "instance/numbers.h"
+#include "render/sequence.h"
 #include "ui/dialogs/actions.h"
 
 namespace korvala {
@@ -33,12 +34,16 @@ void SwitchLoop(Dialog& dialog, const Input& input) {
     SetInteger(dialog.inst, "sequence $loop", dialog.checked(input.control));
 }
 
+// The sequence drops a request while another frame is on its way. Such a one is not recorded: a replay would make it.
+void LoadFrame(Dialog& dialog, const std::string& number) {
+    if (!IsFetchingFrame(dialog.inst)) SetText(dialog.inst, "sequence $frame", number);
+}
+
 void SlideFrame(Dialog& dialog, const Input& input) {
     const int frame = dialog.position(input.control);
     dialog.setText(IDC_CURRENT_FRAME, std::to_string(frame));
-    if (frame != SequenceOf(dialog).currentFrame) SetInteger(dialog.inst, "sequence $frame", frame);
+    if (frame != SequenceOf(dialog).currentFrame) LoadFrame(dialog, std::to_string(frame));
     if (input.scrollCode != TB_ENDTRACK) return;
-    // The request is dropped while another frame is on its way.
     dialog.forget(IDC_FRAME_SLIDER);
     dialog.forget(IDC_CURRENT_FRAME);
 }
@@ -54,7 +59,7 @@ void ConfirmBound(Dialog& dialog, const Input& input) {
 
 void ConfirmFrame(Dialog& dialog, const Input& input) {
     const std::string text = dialog.text(input.control);
-    text.empty() ? SendCommand(dialog.inst, Command::FirstFrame) : SetText(dialog.inst, "sequence $frame", text);
+    text.empty() ? SendCommand(dialog.inst, Command::FirstFrame) : LoadFrame(dialog, text);
 }
 
 constexpr Action kActions[] = {
