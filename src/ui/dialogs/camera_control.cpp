@@ -106,15 +106,22 @@ double PositionOf(const Inst* inst, int camera, int sub) {
 }
 
 // Entry k is camera k, also where that has no name.
-std::vector<std::string> CameraEntries(Inst* inst) {
+void ShowCameraNames(Dialog& dialog) {
     constexpr size_t kMaxName = 255;
-    const LockGuard locked = LockInstance(inst);
     std::vector<std::string> entries;
-    for (int number = 0; number <= LastCamera(inst); ++number) {
-        const std::string_view name = inst->cameras[number].name.substr(0, kMaxName);
-        entries.push_back(name.empty() ? Format("Camera %d", number) : std::string(name));
+    bool complete = true;
+    {
+        const LockGuard locked = LockInstance(dialog.inst);
+        for (const CameraEntry& camera : std::span(dialog.inst->cameras).first(LastCamera(dialog.inst) + 1)) {
+            const std::string name(camera.name.substr(0, kMaxName));
+            entries.push_back(name.empty() ? Format("Camera %zu", entries.size()) : name);
+            complete &= !camera.empty();
+        }
     }
-    return entries;
+    // Between a new frame and its paint the cameras are gone, and the list keeps the names that it has.
+    if (complete || dialog.send(IDC_CAMERA_LIST, CB_GETCOUNT) != std::ssize(entries)) {
+        dialog.showEntries(IDC_CAMERA_LIST, entries);
+    }
 }
 
 void Fill(Dialog& dialog) {
@@ -126,10 +133,7 @@ void Fill(Dialog& dialog) {
 
 void UpdateCameraDialog(Dialog& dialog) {
     Inst* inst = dialog.inst;
-    // By the count, since the names of a streamed scene's cameras are gone between a frame and its paint.
-    if (dialog.send(IDC_CAMERA_LIST, CB_GETCOUNT) != LastCamera(inst) + 1) {
-        dialog.showEntries(IDC_CAMERA_LIST, CameraEntries(inst));
-    }
+    ShowCameraNames(dialog);
     dialog.showSelection(IDC_CAMERA_LIST, inst->currentCamera);
     dialog.showEnabled(IDC_CAMERA_SLIDER, LastCamera(inst) > 0);
     dialog.showRange(IDC_CAMERA_SLIDER, {1, Truncate(PositionOf(inst, LastCamera(inst), 0))});

@@ -55,9 +55,14 @@ void AppendToLogPane(PluginInstance* inst, const std::string& text) {
     // A full pane is emptied beforehand, so that no line is cut. Wherever the user has clicked, lines go to the end.
     const LRESULT length = dialog->send(IDC_LOG_MESSAGES, WM_GETTEXTLENGTH);
     const bool full = length + std::ssize(text) > dialog->send(IDC_LOG_MESSAGES, EM_GETLIMITTEXT);
+    // Left to itself the edit would paint every line at once, and a peer's drag logs many.
+    dialog->send(IDC_LOG_MESSAGES, WM_SETREDRAW, FALSE);
     if (full) dialog->setText(IDC_LOG_MESSAGES, "");
     dialog->send(IDC_LOG_MESSAGES, EM_SETSEL, length, length);
     dialog->send(IDC_LOG_MESSAGES, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    dialog->send(IDC_LOG_MESSAGES, WM_SETREDRAW, TRUE);
+    RedrawWindow(GetDlgItem(dialog->window, IDC_LOG_MESSAGES), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 }  // namespace korvala

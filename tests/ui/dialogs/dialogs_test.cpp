@@ -272,9 +272,9 @@ TEST_F(Dialogs, InfosAndLogsDescribesTheSceneAndKeepsLoggingWhenFull) {
     EXPECT_NE(dialog.text(IDC_PRIMITIVES), "0");
 
     SendMessageA(dialog.item(IDC_LOG_MESSAGES), EM_SETLIMITTEXT, 300, 0);
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 4; ++round) {
         SendMessageA(dialog.item(IDC_LOG_MESSAGES), EM_SETSEL, 0, 5);
-        runAll({"set collaboration $server_enabled 1"});
+        runAll({"set collaboration $server_enabled 0", "set collaboration $server_enabled 1"});
         EXPECT_THAT(dialog.text(IDC_LOG_MESSAGES), testing::EndsWith(": Remote Server activated\r\n"));
     }
 }
