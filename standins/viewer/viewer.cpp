@@ -20,6 +20,8 @@ constexpr int kDefaultHeight = 675;
 constexpr UINT_PTR kQuietTimer = 1;
 // Long enough for the plug-in to paint what has arrived and to ask for what that refers to.
 constexpr UINT kQuietMilliseconds = 500;
+// A plug-in that has asked for something in this many such periods is playing a sequence, which may never end.
+constexpr int kMaxPeriodsWithRequests = 20;
 
 int SizeParameter(const browser::Parameters& parameters, const char* name, int fallback) {
     for (const auto& parameter : parameters) {
@@ -57,6 +59,8 @@ private:
     std::string url_;
     std::string nextUrl_;
     bool quiet_ = false;
+    bool requested_ = false;
+    int periodsWithRequests_ = 0;
     HWND window_ = nullptr;
     HWND statusBar_ = nullptr;
     HWND pluginParent_ = nullptr;
@@ -140,6 +144,7 @@ void Viewer::layOut() {
 void Viewer::show(const std::string& url, const browser::Parameters& parameters) {
     embed_.reset();
     url_ = url;
+    periodsWithRequests_ = 0;
     SetWindowTextA(window_, (url.substr(url.find_last_of('/') + 1) + " - " + kTitle).c_str());
     SetWindowTextA(statusBar_, "");
     embed_.emplace(*module_, browser::MimeTypeFor(moduleFile_, url), parameters, url);
@@ -151,6 +156,7 @@ void Viewer::show(const std::string& url, const browser::Parameters& parameters)
 // As in a browser, a document from the web gets at no local file.
 std::optional<browser::Source> Viewer::open(const std::string& url) {
     quiet_ = false;
+    requested_ = true;
     std::optional<browser::Source> source = mayOpen(url) ? OpenDocument(url) : std::nullopt;
     if (!source) showStatus("Not found: " + url);
     if (source && source->type.empty()) source->type = browser::MimeTypeFor(moduleFile_, url);
@@ -181,7 +187,9 @@ void Viewer::showStatus(const std::string& text) {
 }
 
 void Viewer::goOnWhenQuiet() {
-    if (!std::exchange(quiet_, !embed_->loading()) || !quiet_) return;
+    periodsWithRequests_ += std::exchange(requested_, false);
+    const bool stayedQuiet = std::exchange(quiet_, !embed_->loading()) && quiet_;
+    if (!stayedQuiet && periodsWithRequests_ < kMaxPeriodsWithRequests) return;
     if (!script_->advance()) {
         SetTimer(window_, kQuietTimer, kQuietMilliseconds, nullptr);  // a whole period, however long the lines took
         return;
