@@ -163,7 +163,7 @@ CommandResult ResetStream(LineCall& call) {
     return PlayStreamVerb(call);
 }
 
-constexpr std::string_view kAny = "";
+constexpr std::string_view kAny;
 
 // One form of line: its verb, its object word, and the word after that.
 struct Form {

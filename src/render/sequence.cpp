@@ -1,5 +1,7 @@
 #include "render/sequence.h"
 
+#include <cmath>
+
 #include "instance/text.h"
 #include "platform/browser.h"
 #include "render/cameras.h"
@@ -50,7 +52,7 @@ void SynchroniseCamera(PluginInstance* inst) {
     const int64_t flightBack = inst->loopCameras ? stepsPerCamera - 1 : 0;
     const int64_t lastStep = (inst->syncTo - inst->syncFrom) * stepsPerCamera + flightBack;
     const double position = Progress(inst, inst->streams[kFirstSequence]) * static_cast<double>(lastStep);
-    const int64_t step = std::min(static_cast<int64_t>(position + 0.5), lastStep);
+    const int64_t step = std::min<int64_t>(std::llround(position), lastStep);
     ViewCameraSub(inst, static_cast<int>(inst->syncFrom + step / stepsPerCamera),
                   static_cast<int>(step % stepsPerCamera));
 }

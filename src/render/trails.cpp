@@ -28,7 +28,7 @@ std::optional<uint32_t> VertexColour(const Trail& trail, int index) {
 
 // The alpha that the user's choice gives to a step of the trail; none when colours keep their own.
 std::optional<GLubyte> StepAlpha(const PluginInstance* inst, const Trail& trail, int step) {
-    const auto rising = static_cast<GLubyte>(static_cast<double>(step) * kOpaque / trail.length + 0.5);
+    const auto rising = static_cast<GLubyte>((int64_t{step} * kOpaque + trail.length / 2) / trail.length);
     switch (inst->trailTransparency) {
         case kTrailConstantAlpha: return kHalfTransparent;
         case kTrailRisingAlpha: return rising;

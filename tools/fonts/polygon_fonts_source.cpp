@@ -59,7 +59,7 @@ private:
     // Returns what initialises a span over the array.
     std::string writeArray(const char* type, int glyph, const std::string& items) {
         if (items.empty()) return kNone;
-        const std::string name = prefix_ + "Glyph" + std::to_string(glyph);
+        std::string name = prefix_ + "Glyph" + std::to_string(glyph);
         out_ << "constexpr " << type << ' ' << name << "[] = {" << items << "};\n";
         return name;
     }

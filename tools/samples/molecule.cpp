@@ -100,7 +100,7 @@ bool Within(const PlacedAtom& a, const PlacedAtom& b, float distance) {
 
 std::vector<PlacedAtom> AddBase(SceneWriter& scene, std::vector<Ball>& balls, const Base& base, int strand,
                                 float step) {
-    const std::vector<PlacedAtom> atoms = PlaceAtoms(base, strand, step);
+    std::vector<PlacedAtom> atoms = PlaceAtoms(base, strand, step);
     Words plate(VecScale(Vec3{std::cos(kTilt), std::sin(kTilt), 0}, strand == 0 ? -1 : 1));
     for (size_t i = 0; i < base.outline.size(); ++i) plate.add(atoms[i].position);
     scene.material(Plastic(base.colour, 1, 0.3f)).matrix(kIdentity).faceSet(FaceTopology::Polygon, {}, plate);

@@ -145,7 +145,8 @@ void AddTrees(SceneWriter& scene) {
 
 void AddVillage(SceneWriter& scene, float bearing) {
     for (int house = 0; house < 14; ++house) {
-        const Vec3 plot = VecScale(Shore(bearing + 0.06f * static_cast<float>(house / 2 - 3)),
+        const int alongShore = house / 2 - 3;
+        const Vec3 plot = VecScale(Shore(bearing + 0.06f * static_cast<float>(alongShore)),
                                    0.98 - 0.07 * (house % 2) - 0.05 * Scatter(house, 3));
         const AxisAngle heading{{0, 1, 0}, bearing + Scatter(house, 7)};
         scene.material(Plastic({0.95f, 0.92f, 0.84f})).matrix(Placement(Ground(plot.x, plot.z, 0.2f), heading));

@@ -21,7 +21,7 @@ struct Playback {
 };
 
 std::map<uint16_t, Playback> servers;
-std::vector<std::optional<Playback>> sockets;  // by handle; nothing until it is connected
+std::vector<std::optional<Playback>> links;  // by handle; nothing until it is connected
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void native::Serve(uint16_t port, Bytes bytes, size_t pieceSize) {
 
 void native::ForgetServers() {
     servers.clear();
-    sockets.clear();
+    links.clear();
 }
 
 std::string SocketErrorText() {
@@ -64,8 +64,8 @@ void Socket::close() {
 }
 
 Socket OpenTcpSocket() {
-    sockets.emplace_back();
-    return Socket(sockets.size() - 1);
+    links.emplace_back();
+    return Socket(links.size() - 1);
 }
 
 bool SetSocketOption(const Socket&, SocketOption, int value) {
@@ -74,7 +74,7 @@ bool SetSocketOption(const Socket&, SocketOption, int value) {
 
 ConnectResult Connect(const Socket& socket, Endpoint peer, uint32_t) {
     if (!servers.contains(peer.port)) return ConnectResult::Failed;
-    sockets[socket.handle()] = servers[peer.port];
+    links[socket.handle()] = servers[peer.port];
     return ConnectResult::Connected;
 }
 
@@ -99,8 +99,8 @@ Endpoint PeerEndpoint(const Socket&) {
 }
 
 int Receive(const Socket& socket, std::span<std::byte> room) {
-    if (!socket.isOpen() || !sockets[socket.handle()]) return kSocketFailed;
-    Playback& playback = *sockets[socket.handle()];
+    if (!socket.isOpen() || !links[socket.handle()]) return kSocketFailed;
+    Playback& playback = *links[socket.handle()];
     const size_t size = std::min({room.size(), playback.pieceSize, playback.bytes.size()});
     std::ranges::copy(std::as_bytes(playback.bytes.first(size)), room.begin());
     playback.bytes = playback.bytes.subspan(size);
@@ -123,16 +123,16 @@ bool SocketWaker::open() {
 void SocketWaker::wake() const {}
 
 // A wait that nothing would end fails instead.
-WaitResult WaitForSockets(std::span<SocketWait> waits, uint32_t, const SocketWaker*) {
+WaitResult WaitForSockets(std::span<SocketWait> sockets, uint32_t, const SocketWaker*) {
     // The window thread's own waits give nobody a turn.
     if (native::Page* page = std::exchange(native::pageOfRunningThread, nullptr)) {
         page->pump();
         native::pageOfRunningThread = page;
     }
-    for (SocketWait& wait : waits) {
-        wait.readable = wait.writable = wait.socket && wait.socket->isOpen() && sockets[wait.socket->handle()];
+    for (SocketWait& wait : sockets) {
+        wait.readable = wait.writable = wait.socket && wait.socket->isOpen() && links[wait.socket->handle()];
     }
-    return std::ranges::any_of(waits, &SocketWait::readable) ? WaitResult::Ready : WaitResult::Failed;
+    return std::ranges::any_of(sockets, &SocketWait::readable) ? WaitResult::Ready : WaitResult::Failed;
 }
 
 WaitResult WaitUntilReadable(const Socket& socket, uint32_t timeoutMs) {

@@ -65,7 +65,7 @@ std::string ExecutablePath() {
 }
 
 Lock::Lock() : section{} {}
-Lock::~Lock() = default;
+Lock::~Lock() {}
 
 LockGuard::LockGuard(Lock& lock) : lock_(lock) {
     ++locksHeld;

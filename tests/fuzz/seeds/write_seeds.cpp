@@ -74,9 +74,9 @@ std::string Message(int code, const std::string& payload) {
 
 void WriteMessages() {
     constexpr int kLastCode = 32, kAnnotation = 31;
-    const std::string one{0, 0, 0, 1};
+    const std::string one{0, 0, 0, 1}, body = one + one + one + one + one;
     std::string all = Message(kAnnotation, std::string("1 0 1 8 9 6 1 0 0 label") + '\0');
-    for (int code = kLastCode; code >= 1; --code) all += Message(code, one + one + one + one + one);
+    for (int code = kLastCode; code >= 1; --code) all += Message(code, body);
     Write("messages", "all", all);
 }
 
