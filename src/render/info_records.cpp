@@ -28,6 +28,13 @@ void BeginAnchor(PluginInstance* inst, const AnchorEntry& anchor) {
     ++inst->anchorCount;
 }
 
+// A browser does not fetch such a URL but runs it, with the rights of the page. It overlooks control characters.
+bool IsScriptUrl(std::string_view url) {
+    std::string scheme(url.substr(0, url.find(':') + 1));
+    std::erase_if(scheme, [](unsigned char c) { return c <= ' '; });
+    return EqualIgnoringCase(scheme, "javascript:") || EqualIgnoringCase(scheme, "vbscript:");
+}
+
 // The walk that first meets a texture only asks for it.
 void ChooseTexture(WndProp* wp, std::string_view url) {
     PluginInstance* inst = wp->This;
@@ -38,7 +45,7 @@ void ChooseTexture(WndProp* wp, std::string_view url) {
         return;
     }
     TextureRecord* texture = AddTexture(wp, url);
-    if (!texture || url == kVideoTextureName) return;
+    if (!texture || url == kVideoTextureName || IsScriptUrl(url)) return;
     NPN_Status(inst->npp, "Loading texture " + texture->name);
     texture->awaited = true;
     const NPError error = NPN_GetURLNotify(inst->npp, texture->name.c_str(), nullptr, texture->name.data());

@@ -60,7 +60,9 @@ TEST_F(Arriving, EveryWayOfBufferingEndsWithTheWholeScene) {
 TEST_F(Arriving, ATextureIsAskedForOnceAndShowsWhenItHasCome) {
     serve("wall.png", Shell("convert -size 4x4 xc:lime PNG24:-"));
     SceneWriter scene = Stage();
-    scene.texture("divo:").texture("wall.png").material(Glowing({1, 1, 1})).rectangle(-2, -2, 2, 2, 0, true);
+    // Neither live video nor a script is anything to fetch.
+    scene.texture("divo:").texture(" Java\tScript:alert(1)");
+    scene.texture("wall.png").material(Glowing({1, 1, 1})).rectangle(-2, -2, 2, 2, 0, true);
     for (const char* configuration : {"", "useDisplayList: 1\n", "useDisplayList: 2\n"}) {
         configure(configuration);
         requests.clear();
