@@ -105,6 +105,7 @@ TEST_F(RemoteConnections, TheServerJustUsedMovesToTheTopOfTheList) {
         const LogPane log(plugin);
         const RawPeer upstream = serveRaw(plugin, port);
         plugin.command(Command::ToggleClient);
+        EXPECT_TRUE(log.shows("Disconnected from Remote Server"));
         std::string text = log.text();
         std::erase_if(text, [](char c) { return c == ' ' || c == '\r'; });
         return text;

@@ -79,6 +79,7 @@ public:
     const DialogKind& kind;
     PluginInstance* const inst;
     HWND window = nullptr;
+    std::string pendingLog;  // lines on their way into the log pane, if it has one
 
     void fill();
     void refresh();

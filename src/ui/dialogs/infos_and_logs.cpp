@@ -1,6 +1,8 @@
 // Infos and Logs: what has been loaded and drawn, the OpenGL visual, and the instance's log pane.
 #include <windows.h>
 
+#include <utility>
+
 #include "platform/gl.h"
 #include "platform/gl_context.h"
 #include "ui/dialogs/dialog.h"
@@ -9,6 +11,11 @@ namespace korvala {
 namespace {
 
 constexpr double kMegabitsPerByte = 8e-6;
+
+// An edit takes about as long for one line as for a hundred, and a peer's drag logs many. So they are collected.
+constexpr UINT_PTR kLogTimer = 1;
+constexpr UINT kLogMilliseconds = 100;
+constexpr size_t kLogCapacity = 30'000;  // characters; every edit holds that many
 
 void ShowVisual(Dialog& dialog) {
     const WndProp* wp = dialog.inst->pWndProp;
@@ -41,6 +48,18 @@ void UpdateInfosDialog(Dialog& dialog) {
     dialog.showText(IDC_RENDERING, rendering);
 }
 
+// A full pane is emptied beforehand, so that no line is cut. Wherever the user has clicked, lines go to the end.
+void CALLBACK ShowPendingLog(HWND window, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(window, timer);
+    Dialog* dialog = FindDialog(window);
+    if (!dialog) return;
+    const std::string lines = std::exchange(dialog->pendingLog, {});
+    const size_t length = dialog->send(IDC_LOG_MESSAGES, WM_GETTEXTLENGTH);
+    if (length + lines.size() > kLogCapacity) dialog->setText(IDC_LOG_MESSAGES, "");
+    dialog->send(IDC_LOG_MESSAGES, EM_SETSEL, length, static_cast<LPARAM>(length));
+    dialog->send(IDC_LOG_MESSAGES, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(lines.c_str()));
+}
+
 }  // namespace
 
 const DialogKind kInfosAndLogs{.command = Command::InfosAndLogs,
@@ -52,17 +71,10 @@ const DialogKind kInfosAndLogs{.command = Command::InfosAndLogs,
 void AppendToLogPane(PluginInstance* inst, const std::string& text) {
     Dialog* dialog = FindDialog(inst->infosLogsDialog);
     if (!dialog) return;
-    // A full pane is emptied beforehand, so that no line is cut. Wherever the user has clicked, lines go to the end.
-    const LRESULT length = dialog->send(IDC_LOG_MESSAGES, WM_GETTEXTLENGTH);
-    const bool full = length + std::ssize(text) > dialog->send(IDC_LOG_MESSAGES, EM_GETLIMITTEXT);
-    // Left to itself the edit would paint every line at once, and a peer's drag logs many.
-    dialog->send(IDC_LOG_MESSAGES, WM_SETREDRAW, FALSE);
-    if (full) dialog->setText(IDC_LOG_MESSAGES, "");
-    dialog->send(IDC_LOG_MESSAGES, EM_SETSEL, length, length);
-    dialog->send(IDC_LOG_MESSAGES, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    dialog->send(IDC_LOG_MESSAGES, WM_SETREDRAW, TRUE);
-    RedrawWindow(GetDlgItem(dialog->window, IDC_LOG_MESSAGES), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    std::string& pending = dialog->pendingLog;
+    if (pending.empty()) SetTimer(dialog->window, kLogTimer, kLogMilliseconds, ShowPendingLog);
+    if (pending.size() + text.size() > kLogCapacity) pending.clear();
+    pending += text;
 }
 
 }  // namespace korvala

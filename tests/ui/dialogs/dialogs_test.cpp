@@ -271,12 +271,21 @@ TEST_F(Dialogs, InfosAndLogsDescribesTheSceneAndKeepsLoggingWhenFull) {
     EXPECT_THAT(dialog.text(IDC_RENDERING), testing::EndsWith(" Mbit/s)"));
     EXPECT_NE(dialog.text(IDC_PRIMITIVES), "0");
 
-    SendMessageA(dialog.item(IDC_LOG_MESSAGES), EM_SETLIMITTEXT, 300, 0);
-    for (int round = 0; round < 4; ++round) {
+    // The pane has room for two of these. Each line of the language logs two, of some 110 characters together.
+    const auto logMuch = [&] {
+        const std::string before = dialog.text(IDC_LOG_MESSAGES);
         SendMessageA(dialog.item(IDC_LOG_MESSAGES), EM_SETSEL, 0, 5);
-        runAll({"set collaboration $server_enabled 0", "set collaboration $server_enabled 1"});
-        EXPECT_THAT(dialog.text(IDC_LOG_MESSAGES), testing::EndsWith(": Remote Server activated\r\n"));
-    }
+        for (int line = 0; line < 110; ++line) runAll({"set collaboration $server_enabled 1"});
+        runAll({"set collaboration $server_enabled 0"});
+        EXPECT_TRUE(
+            WaitUntil([&] { return std::abs(std::ssize(dialog.text(IDC_LOG_MESSAGES)) - std::ssize(before)) > 1000; }));
+        return dialog.text(IDC_LOG_MESSAGES);
+    };
+    const std::string first = logMuch();
+    EXPECT_THAT(logMuch(), testing::StartsWith(first));
+    const std::string third = logMuch();
+    EXPECT_THAT(third, testing::Not(testing::StartsWith(first)));
+    EXPECT_THAT(third, testing::HasSubstr(": Remote Server stopped\r\n"));
 }
 
 TEST_F(Dialogs, SessionControlBrowsesForFilesAndRunsATypedLine) {
