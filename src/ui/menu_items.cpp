@@ -276,12 +276,17 @@ constexpr Row kCollaborate[] = {
 
 constexpr Condition kHasEncoder = Configured<&ConfigSettings::mpegAvailable>;
 
+// A video asks for its frames one by one, which a stream does not allow.
+bool CanEncodeFrames(const Inst* inst) {
+    return kHasEncoder(inst) && HasNumberedSequence(inst);
+}
+
 constexpr Row kSaveAs[] = {
     {"TIFF Image...", Command::SaveTiffImage},
     {"TIFF Camera Sequence...", Command::SaveTiffCameras},
     {"MPEG Camera Sequence...", Command::SaveMpegCameras, kHasEncoder},
     When(HasFrames, {"TIFF Scene Sequence...", Command::SaveTiffSequence}),
-    When(HasFrames, {"MPEG Scene Sequence...", Command::SaveMpegSequence, kHasEncoder}),
+    When(HasFrames, {"MPEG Scene Sequence...", Command::SaveMpegSequence, CanEncodeFrames}),
 };
 
 constexpr Row kContent[] = {

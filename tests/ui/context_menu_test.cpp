@@ -95,6 +95,8 @@ TEST_F(ContextMenu, OffersAStreamItsOwnPlayerAndSteeringOnlyWithParameters) {
     const MenuItem shown = menu(plugin);
     EXPECT_EQ(shown.at({"Sequence"}).texts().back(), "Steering Control...");
     EXPECT_TRUE(shown.at({"Content", "Save As", "TIFF Scene Sequence..."}).checked);
+    EXPECT_TRUE(shown.at({"Content", "Save As", "MPEG Camera Sequence..."}).enabled);
+    EXPECT_FALSE(shown.at({"Content", "Save As", "MPEG Scene Sequence..."}).enabled);
 }
 
 TEST_F(ContextMenu, EveryOptionMovesItsOwnMarkAndNoOther) {
