@@ -12,7 +12,7 @@ struct NavigationState {
     // Window pixels, y downward: the previous step of the drag, and its start.
     int lastX = 0, lastY = 0;
     int pressX = 0, pressY = 0;
-    float dragX = 0, dragY = 0;  // from the pointer back to the press, in window sizes
+    float dragY = 0;  // from the pointer back to the press, in window heights
     uint32_t pressTick = 0, lastRotateTick = 0;
 };
 

@@ -118,7 +118,6 @@ void OnButtonDown(WndProp* wp, int x, int y) {
 void OnDrag(WndProp* wp, int x, int y) {
     NavigationState& state = wp->This->navigation;
     if ((x == state.lastX && y == state.lastY) || wp->width <= 0 || wp->height <= 0) return;
-    state.dragX = static_cast<float>(state.pressX - x) / static_cast<float>(wp->width);
     state.dragY = static_cast<float>(state.pressY - y) / static_cast<float>(wp->height);
     DragStep(wp, x, y);
     state.lastX = x;
