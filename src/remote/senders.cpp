@@ -56,20 +56,22 @@ void GiveUp(PluginInstance* inst, const std::shared_ptr<PeerConnection>& connect
     CloseConnectionSoon(inst, connection);
 }
 
-// A scene's URL goes from a server to its clients only.
-bool Carries(const PeerConnection& connection, const RemoteMessage& message) {
-    return connection.number != kClientConnection || message.header.code != MessageCode::Url;
+// A scene's URL only travels away from a server. Our clients take it for our word and leave if it is not theirs, so one
+// of them must not be able to send it to the others.
+bool Carries(const RemoteMessage& message, int from, int to) {
+    const bool fromOurClient = from != kNoConnection && from != kClientConnection;
+    return message.header.code != MessageCode::Url || (to != kClientConnection && !fromOurClient);
 }
 
 void SendOn(PluginInstance* inst, const std::shared_ptr<PeerConnection>& connection,
-            std::span<const RemoteMessage> messages) {
+            std::span<const RemoteMessage> messages, int from) {
     std::vector<uint8_t> bytes;
     for (const RemoteMessage& message : messages) {
-        if (Carries(*connection, message)) AppendMessage(bytes, message);
+        if (Carries(message, from, connection->number)) AppendMessage(bytes, message);
     }
     if (const SendFailure failure = SendBytes(*connection, bytes)) return GiveUp(inst, connection, *failure);
     for (const RemoteMessage& message : messages) {
-        if (!Carries(*connection, message)) continue;
+        if (!Carries(message, from, connection->number)) continue;
         InstanceLog(inst, "Remote_Send: sent %d bytes on connection %d\n", static_cast<int>(message.size()),
                     connection->number);
     }
@@ -146,9 +148,9 @@ void SendStateRemote(PluginInstance* inst) {
     Remote_Msg(inst, MessageCode::ForceSpeed, Numbers(inst->streamClient.forceSpeed));
 }
 
-void Remote_Send(PluginInstance* inst, std::span<const RemoteMessage> messages, int exceptConnection) {
+void Remote_Send(PluginInstance* inst, std::span<const RemoteMessage> messages, int from) {
     for (const std::shared_ptr<PeerConnection>& connection : OpenConnections(inst)) {
-        if (connection && connection->number != exceptConnection) SendOn(inst, connection, messages);
+        if (connection && connection->number != from) SendOn(inst, connection, messages, from);
     }
 }
 

@@ -23,8 +23,9 @@ void SendStateRemote(PluginInstance* inst);
 
 // For any thread.
 
-// Sends the messages as they are on every connection but that one. A connection that fails is closed.
-void Remote_Send(PluginInstance* inst, std::span<const RemoteMessage> messages, int exceptConnection);
+// Sends the messages as they are on every connection but the one that they came from, which is kNoConnection for our
+// own. A connection that fails is closed.
+void Remote_Send(PluginInstance* inst, std::span<const RemoteMessage> messages, int from);
 // The writer thread of a connection.
 void WriteCSCW(PluginInstance* inst, const std::shared_ptr<PeerConnection>& connection);
 

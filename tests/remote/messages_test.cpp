@@ -283,10 +283,14 @@ TEST_F(RemoteMessages, AUrlGoesOnlyFromAServerToItsClients) {
     RawPeer upstream = serveRaw(plugin, kPort + 1);
     RawPeer client = joinRaw();
     EXPECT_EQ(upstream.readThrough(28).front().code, 18);
+    RawPeer hostile = joinRaw();
+    upstream.readThrough(28);
+    client.readThrough(28);
 
-    client.send(Message{20, Text("elsewhere")});
-    sync(plugin, client);
+    hostile.send(Message{20, Text("elsewhere")});
+    sync(plugin, hostile);
     EXPECT_EQ(upstream.next().code, 30);
+    EXPECT_EQ(client.next().code, 30);
     upstream.send(Message{20, Text(UrlOf("scene.qsf"))});
     sync(plugin, upstream);
     EXPECT_EQ(client.next().code, 20);
