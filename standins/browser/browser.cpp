@@ -213,7 +213,9 @@ std::optional<NPReason> Embed::advance(Transfer& transfer) {
     }
 
     std::vector<uint8_t> buffer(kBlockSize);
-    std::span<const uint8_t> block(buffer.data(), transfer.source.read(buffer));
+    const std::optional<size_t> size = transfer.source.read(buffer);
+    if (!size) return NPRES_NETWORK_ERR;
+    std::span<const uint8_t> block(buffer.data(), *size);
     if (block.empty()) return NPRES_DONE;
     while (!block.empty()) {
         const int32_t taken = transfer.stream->write(block);

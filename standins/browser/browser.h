@@ -22,8 +22,9 @@ namespace browser {
 // Where a document's bytes come from.
 struct Source {
     std::string type;
-    uint32_t size = 0;                               // As announced to the plug-in; 0 when unknown.
-    std::function<size_t(std::span<uint8_t>)> read;  // Fills the next block and returns its size, 0 at the end.
+    uint32_t size = 0;  // As announced to the plug-in; 0 when unknown.
+    // Fills the next block and returns its size: 0 at the end, nothing when the transfer has broken off.
+    std::function<std::optional<size_t>(std::span<uint8_t>)> read;
 };
 
 // The plug-in asked for a URL: for itself when there is no target, otherwise to be shown in that browser window.

@@ -45,7 +45,8 @@ public:
     // For whenever the document has come to rest. Runs and prints lines up to the next save, which waits for the
     // next call so that it shows their effect. True when there is nothing more to run or wait for.
     bool advance();
-    // The first line that fails ends the script.
+    // Ends the script, as the first line that fails does.
+    void fail(const std::string& reason);
     const std::optional<std::string>& failure() const { return failure_; }
 
 private:
@@ -59,7 +60,6 @@ private:
     Answer call(const std::string& line) const;
     SaveWatch::Seconds longestPause() const;
     void run(const std::string& line);
-    void fail(const std::string& reason);
 
     Export* export_;
     std::deque<std::string> lines_;

@@ -27,9 +27,12 @@ std::optional<browser::Source> OpenLocalFile(const std::string& url) {
     if (!*file) return std::nullopt;
     const auto size = static_cast<uint32_t>(file->tellg());
     file->seekg(0);
-    return browser::Source{"", size, [file](std::span<uint8_t> block) -> size_t {
-                               return file->read(reinterpret_cast<char*>(block.data()), block.size()).gcount();
-                           }};
+    const auto read = [file](std::span<uint8_t> block) -> std::optional<size_t> {
+        file->read(reinterpret_cast<char*>(block.data()), block.size());
+        if (file->bad()) return std::nullopt;
+        return file->gcount();
+    };
+    return browser::Source{"", size, read};
 }
 
 std::string Header(const InternetHandle& response, DWORD which) {
@@ -46,14 +49,18 @@ std::optional<browser::Source> OpenWebDocument(const std::string& url) {
     if (std::atoi(Header(response, HTTP_QUERY_STATUS_CODE).c_str()) != HTTP_STATUS_OK) return std::nullopt;
 
     const std::string type = Header(response, HTTP_QUERY_CONTENT_TYPE);
-    return browser::Source{type.substr(0, type.find(';')),
-                           std::strtoul(Header(response, HTTP_QUERY_CONTENT_LENGTH).c_str(), nullptr, 10),
-                           [response](std::span<uint8_t> block) -> size_t {
-                               DWORD size = 0;
-                               InternetQueryDataAvailable(response.get(), &size, 0, 0);
-                               size = std::clamp<DWORD>(size, 1, block.size());
-                               return InternetReadFile(response.get(), block.data(), size, &size) ? size : 0;
-                           }};
+    const uint32_t announced = std::strtoul(Header(response, HTTP_QUERY_CONTENT_LENGTH).c_str(), nullptr, 10);
+    const auto read = [=, received = uint64_t{0}](std::span<uint8_t> block) mutable -> std::optional<size_t> {
+        DWORD size = 0;
+        InternetQueryDataAvailable(response.get(), &size, 0, 0);
+        size = std::clamp<DWORD>(size, 1, block.size());
+        if (!InternetReadFile(response.get(), block.data(), size, &size)) return std::nullopt;
+        // A server that hangs up early looks like one that has finished.
+        if (size == 0 && received < announced) return std::nullopt;
+        received += size;
+        return size;
+    };
+    return browser::Source{type.substr(0, type.find(';')), announced, read};
 }
 
 }  // namespace

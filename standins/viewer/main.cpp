@@ -25,6 +25,8 @@ plug-in. NAME=VALUE are embed parameters as in a page's tag, such as WIDTH=640 H
                   commands are done
   --help          prints this text
 
+A document that does not arrive whole is shown as far as it came; no command is run on it, and the exit code is 1.
+
 Example: korvala-viewer --command "set camera 2" --command "save view tiff_frame view.tif" --exit scene.qsf
 )";
 

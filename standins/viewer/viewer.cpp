@@ -44,6 +44,7 @@ private:
     void layOut();
     void show(const std::string& url, const browser::Parameters& parameters);
     std::optional<browser::Source> open(const std::string& url);
+    void giveUp(const std::string& url, const char* status);
     bool mayOpen(const std::string& url) const { return IsWebUrl(url) || !IsWebUrl(url_); }
     void follow(const browser::Request& link);
     void passOn(const std::string& url);
@@ -58,6 +59,7 @@ private:
     std::optional<CommandScript> script_;
     std::string url_;
     std::string nextUrl_;
+    bool arrivedWhole_ = true;  // the document at url_, so far
     bool quiet_ = false;
     bool requested_ = false;
     int periodsWithRequests_ = 0;
@@ -143,11 +145,12 @@ void Viewer::layOut() {
 
 void Viewer::show(const std::string& url, const browser::Parameters& parameters) {
     embed_.reset();
-    url_ = url;
     periodsWithRequests_ = 0;
     SetWindowTextA(window_, (url.substr(url.find_last_of('/') + 1) + " - " + kTitle).c_str());
     SetWindowTextA(statusBar_, "");
     embed_.emplace(*module_, browser::MimeTypeFor(moduleFile_, url), parameters, url);
+    url_ = embed_->resolve(url);  // as it will be asked for
+    arrivedWhole_ = true;
     layOut();
     embed_->load(url);
     SetTimer(window_, kQuietTimer, kQuietMilliseconds, nullptr);
@@ -158,9 +161,25 @@ std::optional<browser::Source> Viewer::open(const std::string& url) {
     quiet_ = false;
     requested_ = true;
     std::optional<browser::Source> source = mayOpen(url) ? OpenDocument(url) : std::nullopt;
-    if (!source) showStatus("Not found: " + url);
-    if (source && source->type.empty()) source->type = browser::MimeTypeFor(moduleFile_, url);
+    if (!source) {
+        giveUp(url, "Not found: ");
+        return std::nullopt;
+    }
+    if (source->type.empty()) source->type = browser::MimeTypeFor(moduleFile_, url);
+    source->read = [this, url, read = std::move(source->read)](std::span<uint8_t> block) {
+        const std::optional<size_t> size = read(block);
+        if (!size) giveUp(url, "Broken off: ");
+        return size;
+    };
     return source;
+}
+
+// A scene can do without a texture or a frame, but no command is run on a part of the document itself.
+void Viewer::giveUp(const std::string& url, const char* status) {
+    showStatus(status + url);
+    if (url != url_) return;
+    arrivedWhole_ = false;
+    script_->fail("cannot load all of " + url);
 }
 
 // There is one window, so it takes every document that the module handles, whatever the target.
@@ -195,7 +214,7 @@ void Viewer::goOnWhenQuiet() {
         return;
     }
     KillTimer(window_, kQuietTimer);
-    if (options_.unattended) std::printf("Loaded: %s\n", url_.c_str());
+    if (options_.unattended && arrivedWhole_) std::printf("Loaded: %s\n", url_.c_str());
     if (options_.exitWhenDone) PostQuitMessage(0);
 }
 

@@ -1,6 +1,11 @@
 // The viewer as a user starts it, in a process of its own.
 
 #include "support/viewer.h"
+
+#include <thread>
+
+#include "instance/text.h"
+#include "platform/socket.h"
 #include "scene_writer/scene_writer.h"
 #include "support/plugin_test.h"
 
@@ -16,6 +21,34 @@ TEST(Viewer, SaysInOneLineWhatItCannotOpen) {
         EXPECT_THAT(viewer.waitForExit(), Optional(Gt(0u))) << arguments;
         EXPECT_THAT(viewer.output(), AllOf(StartsWith("korvala-viewer: "), HasSubstr(arguments)));
         EXPECT_EQ(std::ranges::count(viewer.output(), '\n'), 1) << viewer.output();
+    }
+}
+
+TEST(Viewer, RunsNoCommandOnAWebDocumentThatBreaksOff) {
+    constexpr uint32_t kPollMs = 20, kPatienceMs = 10'000;
+    const Socket listener = OpenTcpSocket();
+    ASSERT_TRUE(Bind(listener, {*ParseDottedAddress("127.0.0.1"), 0}) && Listen(listener, 1));
+    const std::string url = Format("http://127.0.0.1:%d/a.qsf", LocalEndpoint(listener).port);
+    const std::string scene = SceneWriter().header().cube({2, 2, 2}).bytes();
+
+    for (const size_t missing : {0, 100}) {
+        const std::jthread webServer([&](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                if (WaitUntilReadable(listener, kPollMs) != WaitResult::Ready) continue;
+                const Socket client = Accept(listener);
+                std::byte request[4096];
+                WaitUntilReadable(client, kPatienceMs);
+                Receive(client, request);
+                const std::string header =
+                    Format("HTTP/1.0 200 OK\r\nContent-Length: %zu\r\n\r\n", scene.size() + missing);
+                SendAll(client, header + scene, kPatienceMs);
+            }
+        });
+        const ViewerProcess viewer(R"(--command "get camera" --exit )" + url);
+        EXPECT_THAT(viewer.waitForExit(), Optional(missing ? 1u : 0u)) << viewer.output();
+        EXPECT_EQ(Contains(viewer.output(), "Broken off: " + url), missing != 0) << viewer.output();
+        for (const char* line : {"Result: 0", "Loaded: "})
+            EXPECT_EQ(Contains(viewer.output(), line), missing == 0) << line;
     }
 }
 
