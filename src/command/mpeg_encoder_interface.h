@@ -7,8 +7,9 @@
 
 namespace korvala {
 
-// Called for each frame in turn. Returns 0 when it has delivered one: B, G, R, A per pixel, the bottom row first.
+// Called for each frame in turn. Delivers B, G, R, A per pixel, the bottom row first.
 using MPEGFrameCallback = int (*)(int frame, int* stride, void** pixels);
+inline constexpr int kMPEGFrameDelivered = 0, kMPEGNoFrame = 1;
 
 // What bbMPEGMakeMPEG is given. It returns when the whole video is written.
 struct MPEGEncoderRecord {

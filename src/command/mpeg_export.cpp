@@ -16,9 +16,13 @@ namespace korvala {
 namespace {
 
 constexpr size_t kMaxFileName = 255;
-constexpr int kBytesPerPixel = 4;
+constexpr int kBytesPerPixel = 4, kColoursPerPixel = 3;
 // A sequence frame that the server does not have never arrives, and nobody tells us.
 constexpr uint32_t kFrameTimeoutMs = 20000;
+
+enum class MPEGMode { Cameras, Sequence };
+
+using ByteMap = std::array<uint8_t, UINT8_MAX + 1>;
 
 // The window thread makes and ends the job. In between, the export thread reads what does not change, and the capture
 // buffer while no frame is wanted.
@@ -28,7 +32,7 @@ struct MPEGJob {
     int frameCount;
     std::string fileName;
     int width, height;
-    std::array<uint8_t, 256> gammaTable;
+    ByteMap gammaTable;
 
     MemoryBlock capture;
     std::optional<int> wantedFrame;
@@ -39,23 +43,17 @@ struct MPEGJob {
 // The encoder's callback has no argument to carry it.
 std::unique_ptr<MPEGJob> job;
 
-int StepsPerCamera(const PluginInstance* inst) {
-    return inst->interpolate ? std::max(inst->maxSubCamera, 1) : 1;
-}
-
 int64_t FrameCount(const PluginInstance* inst, MPEGMode mode) {
     if (mode == MPEGMode::Sequence) {
-        if (IsStreamed(inst) || inst->streamCount < 2) return 0;
+        if (IsStreamed(inst) || inst->streamCount <= kFirstSequence) return 0;
         const StreamBuffer& sequence = inst->streams[inst->streamCount - 1];
         return int64_t{sequence.lastFrame} - sequence.firstFrame + 1;
     }
-    if (inst->cameraCount == 0) return 0;
-    const int64_t flightBack = inst->loopCameras ? StepsPerCamera(inst) - 1 : 0;
-    return int64_t{LastCamera(inst) - 1} * StepsPerCamera(inst) + 1 + flightBack;
+    return inst->cameraCount == 0 ? 0 : LastFlightStep(inst, LastCamera(inst)) + 1;
 }
 
-std::array<uint8_t, 256> GammaTable(float gamma) {
-    std::array<uint8_t, 256> table{};
+ByteMap GammaTable(float gamma) {
+    ByteMap table{};
     for (size_t i = 0; i < table.size(); ++i) {
         const double corrected = std::pow(static_cast<double>(i) / UINT8_MAX, gamma > 0 ? 1.0 / gamma : 1.0);
         table[i] = static_cast<uint8_t>(Truncate(corrected * UINT8_MAX + 0.5));
@@ -101,15 +99,15 @@ void AskForFrame(int frame) {
 int GetMPEGFrame(int frame, int* stride, void** pixels) {
     job->captured.reset();
     PostToWindowThread(job->inst, [frame] { AskForFrame(frame); });
-    if (WaitForAny({&job->stop, &job->captured}, kFrameTimeoutMs) != &job->captured) return 1;
+    if (WaitForAny({&job->stop, &job->captured}, kFrameTimeoutMs) != &job->captured) return kMPEGNoFrame;
 
     *stride = job->width * kBytesPerPixel;
     *pixels = job->capture.get();
     const std::span<uint8_t> bytes(job->capture.get(), static_cast<size_t>(*stride) * job->height);
     for (size_t at = 0; at < bytes.size(); at += kBytesPerPixel) {
-        for (uint8_t& channel : bytes.subspan(at, 3)) channel = job->gammaTable[channel];
+        for (uint8_t& channel : bytes.subspan(at, kColoursPerPixel)) channel = job->gammaTable[channel];
     }
-    return 0;
+    return kMPEGFrameDelivered;
 }
 
 void SaveMPEG() {
@@ -117,14 +115,12 @@ void SaveMPEG() {
     PostToWindowThread(job->inst, [inst = job->inst] { StopMPEGExport(inst); });
 }
 
-}  // namespace
-
 bool SaveMPEGSequence(PluginInstance* inst, std::string_view fileName, MPEGMode mode) {
     const WndProp* wp = inst->pWndProp;
     const int64_t frameCount = FrameCount(inst, mode);
     if (!settings.mpegAvailable || job || !wp->hwnd || frameCount < 1 || frameCount > INT_MAX) return false;
-    MemoryBlock capture;
     if (fileName.empty() || fileName.size() > kMaxFileName) return false;
+    MemoryBlock capture;
     if (!ResizePixels(capture, wp->width, wp->height, kBytesPerPixel)) return false;
 
     job.reset(new MPEGJob{inst, mode, static_cast<int>(frameCount), std::string(fileName), wp->width, wp->height,
@@ -137,6 +133,16 @@ bool SaveMPEGSequence(PluginInstance* inst, std::string_view fileName, MPEGMode 
     // The player would move on from each frame before it had been captured.
     mode == MPEGMode::Cameras ? SetCameraPlayer(inst, false) : SetSequencePlayer(inst, false);
     return true;
+}
+
+}  // namespace
+
+bool SaveMPEGViewpoints(PluginInstance* inst, std::string_view fileName) {
+    return SaveMPEGSequence(inst, fileName, MPEGMode::Cameras);
+}
+
+bool SaveMPEGAnimation(PluginInstance* inst, std::string_view fileName) {
+    return SaveMPEGSequence(inst, fileName, MPEGMode::Sequence);
 }
 
 void CaptureMPEGFrame(WndProp* wp) {

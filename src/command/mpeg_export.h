@@ -8,18 +8,9 @@
 
 namespace korvala {
 
-enum class MPEGMode { Cameras, Sequence };
-
 // False, with nothing started, when there is no encoder or nothing to encode, or while another export runs.
-bool SaveMPEGSequence(PluginInstance* inst, std::string_view fileName, MPEGMode mode);
-
-inline bool SaveMPEGViewpoints(PluginInstance* inst, std::string_view fileName) {
-    return SaveMPEGSequence(inst, fileName, MPEGMode::Cameras);
-}
-
-inline bool SaveMPEGAnimation(PluginInstance* inst, std::string_view fileName) {
-    return SaveMPEGSequence(inst, fileName, MPEGMode::Sequence);
-}
+bool SaveMPEGViewpoints(PluginInstance* inst, std::string_view fileName);
+bool SaveMPEGAnimation(PluginInstance* inst, std::string_view fileName);
 
 // Takes the picture that has just been drawn, if it is the one that the encoder waits for.
 void CaptureMPEGFrame(WndProp* wp);

@@ -42,7 +42,6 @@ struct Property {
 
 template <typename Owner>
 Owner& OwnerOf(Inst* inst) {
-    constexpr int kFirstSequence = 1;
     if constexpr (std::is_same_v<Owner, Inst>) return *inst;
     if constexpr (std::is_same_v<Owner, ConfigSettings>) return settings;
     if constexpr (std::is_same_v<Owner, RemoteState>) return inst->remoteState;
@@ -469,8 +468,9 @@ CommandResult GetProperty(LineCall& call) {
     const PropertyObject* object = FindObject(call.object);
     if (!object) return NotDone;
     for (const Property& property : object->properties) {
-        if (property.get && call.rest.starts_with(' ') && call.rest.substr(1) == property.key)
+        if (property.get && call.rest.starts_with(' ') && call.rest.substr(1) == property.key) {
             return property.get(call);
+        }
     }
     return object->withoutKey.get ? object->withoutKey.get(call) : NotDone;
 }

@@ -7,6 +7,9 @@
 namespace korvala {
 namespace {
 
+// From the kind to the line feed. A longer line is left out, since a part of it would mean something else.
+constexpr size_t kMaxSessionLine = 1023;
+
 // Every action asks, recorded or not, so that the first one of the process sets the base.
 uint32_t SessionTimeBase() {
     static const uint32_t sessionTimeBase = TickCount();

@@ -13,8 +13,6 @@
 namespace korvala {
 
 inline constexpr char kPreKind[] = "Pre:", kPostKind[] = "Post:";
-// From the kind to the line feed. A longer line is left out, since a part of it would mean something else.
-inline constexpr size_t kMaxSessionLine = 1023;
 
 // Ends a recording first; an empty name does only that. False when the file cannot be written.
 bool OpenRecordFile(PluginInstance* inst, const std::string& name);

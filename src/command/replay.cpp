@@ -76,7 +76,7 @@ private:
     void waitWhilePaused() {
         const Event* notPaused = &session_.notPausedEvent;
         stopped_ =
-            stopped_ || WaitForAny({&session_.replayStopEvent, &outsideStop_, notPaused}, kWaitForEver) != notPaused;
+            stopped_ || WaitForAny({&session_.replayStopEvent, &outsideStop_, notPaused}, kWaitForever) != notPaused;
     }
 
     // A sequence drops a step that comes while it is still fetching, and frames may be slower than when recorded.

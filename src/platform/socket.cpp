@@ -135,7 +135,8 @@ std::optional<Host> LookUpHost(const std::string& name) {
     return Host{found->h_name, ntohl(reinterpret_cast<const in_addr*>(found->h_addr_list[0])->s_addr)};
 }
 
-// The name service cannot be interrupted, so it is asked on a thread that can be left behind.
+// The name service cannot be interrupted, so it is asked on the one thread that is not joined. That thread shares only
+// the answer, and keeps the module loaded until it ends.
 std::optional<std::string> LookUpHostName(uint32_t address, const Event* stop) {
     const auto name = std::make_shared<std::optional<std::string>>();
     auto lookUp = std::make_unique<NameLookUp>(NameLookUp{htonl(address), name});

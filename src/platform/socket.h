@@ -120,8 +120,6 @@ struct SocketWait {
 
 enum class WaitResult { Ready, Woken, TimedOut, Failed };
 
-constexpr uint32_t kWaitForever = UINT32_MAX;
-
 // Waits on at most 63 sockets. Woken uses the wake-ups up, and sockets may be marked ready then too.
 WaitResult WaitForSockets(std::span<SocketWait> sockets, uint32_t timeoutMs, const SocketWaker* waker = nullptr);
 

@@ -62,7 +62,7 @@ bool Event::wait(uint32_t milliseconds) const {
 }
 
 const Event* WaitForAny(std::initializer_list<const Event*> events, uint32_t milliseconds) {
-    static_assert(kWaitForEver == INFINITE);
+    static_assert(kWaitForever == INFINITE);
     std::vector<HANDLE> handles;
     for (const Event* event : events) handles.push_back(event->handle());
     const DWORD count = static_cast<DWORD>(handles.size());

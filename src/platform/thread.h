@@ -44,7 +44,7 @@ private:
     void* handle_;
 };
 
-inline constexpr uint32_t kWaitForEver = UINT32_MAX;
+inline constexpr uint32_t kWaitForever = UINT32_MAX;
 
 // The first of the events that is set, or becomes set within the time; null when none does.
 const Event* WaitForAny(std::initializer_list<const Event*> events, uint32_t milliseconds);

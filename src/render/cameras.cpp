@@ -14,6 +14,15 @@ void ViewCameraSub(PluginInstance* inst, int camera, int sub) {
     RequestRedraw(inst);
 }
 
+int StepsPerCamera(const PluginInstance* inst) {
+    return inst->interpolate ? std::max(inst->maxSubCamera, 1) : 1;
+}
+
+int64_t LastFlightStep(const PluginInstance* inst, int cameras) {
+    const int64_t steps = StepsPerCamera(inst);
+    return (cameras - 1) * steps + (inst->loopCameras ? steps - 1 : 0);
+}
+
 void ViewPrevCam(PluginInstance* inst) {
     ViewCameraNr(inst, inst->currentCamera > 1 ? inst->currentCamera - 1 : LastCamera(inst));
 }

@@ -14,6 +14,11 @@ inline void ViewCameraNr(PluginInstance* inst, int camera) {
     ViewCameraSub(inst, camera, 0);
 }
 
+// Without interpolation a flight goes straight from one camera to the next.
+int StepsPerCamera(const PluginInstance* inst);
+// Of a flight past that many cameras, counted from 0. A looping flight goes on almost to the next camera.
+int64_t LastFlightStep(const PluginInstance* inst, int cameras);
+
 // These go round: camera 1 follows the last one.
 void ViewPrevCam(PluginInstance* inst);
 void ViewNextCam(PluginInstance* inst);

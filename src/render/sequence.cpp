@@ -10,7 +10,6 @@
 namespace korvala {
 namespace {
 
-constexpr int kFirstSequence = 1;  // buffer 0 is the main scene
 constexpr size_t kMaxFrameUrl = 511;
 
 // One request at a time for the whole instance: a stream that arrives does not say which sequence asked for it.
@@ -48,9 +47,8 @@ bool CamerasFollowSequence(const PluginInstance* inst) {
 
 // Spreads the frames evenly over all steps of the flights from the first synchronised camera to the last.
 void SynchroniseCamera(PluginInstance* inst) {
-    const int64_t stepsPerCamera = inst->interpolate ? std::max(inst->maxSubCamera, 1) : 1;
-    const int64_t flightBack = inst->loopCameras ? stepsPerCamera - 1 : 0;
-    const int64_t lastStep = (inst->syncTo - inst->syncFrom) * stepsPerCamera + flightBack;
+    const int stepsPerCamera = StepsPerCamera(inst);
+    const int64_t lastStep = LastFlightStep(inst, inst->syncTo - inst->syncFrom + 1);
     const double position = Progress(inst, inst->streams[kFirstSequence]) * static_cast<double>(lastStep);
     const int64_t step = std::min<int64_t>(std::llround(position), lastStep);
     ViewCameraSub(inst, static_cast<int>(inst->syncFrom + step / stepsPerCamera),

@@ -6,6 +6,8 @@
 
 namespace korvala {
 
+inline constexpr int kFirstSequence = 1;  // buffer 0 is the main scene
+
 // One request is made at a time; steps that come meanwhile are dropped.
 inline bool IsFetchingFrame(const PluginInstance* inst) {
     return inst->streams[inst->pendingSequenceStream].requestPending;

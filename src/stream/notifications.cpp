@@ -14,6 +14,8 @@
 namespace korvala {
 namespace {
 
+constexpr double kSecondsPerTick = 0.001;
+
 template <typename Value>
 Value TakeNews(PluginInstance* inst, StreamScene* scene, Value SceneNews::*part) {
     const LockGuard locked = LockInstance(inst);
@@ -33,7 +35,7 @@ int AdvancePosition(const StreamClientState& client, StreamScene& scene, int64_t
         scene.currentFrame = FrameAtTime(scene, client.startTime);
     }
     if (scene.serverFrame < 0 && client.forceSpeed) {
-        scene.sceneTime = ToFloat(client.startTime + (now - scene.firstFrameTick) * 0.001);
+        scene.sceneTime = ToFloat(client.startTime + (now - scene.firstFrameTick) * kSecondsPerTick);
         return scene.currentFrame = FrameAtTime(scene, scene.sceneTime);
     }
     const bool counted = scene.serverFrame < 0;
@@ -50,6 +52,14 @@ std::optional<int> TakeFrames(PluginInstance* inst, StreamScene* scene) {
     if (frames == 0 || !scene->rendered) return std::nullopt;
     RecordMeasurement(inst, Measure::NewFrame, scene->serverFrame);
     return AdvancePosition(inst->streamClient, *scene, frames);
+}
+
+// Also shown in the status line.
+std::string MakeFrameFileName(PluginInstance* inst, int frame) {
+    const StreamClientState& client = inst->streamClient;
+    std::string name = client.framePrefix + Format("%0*d", client.frameDigits, frame) + client.frameSuffix;
+    NPN_Status(inst->npp, Format("Frame Nr. %d: %s", frame, name.c_str()));
+    return name;
 }
 
 }  // namespace
@@ -78,13 +88,6 @@ bool OnStreamEnded(PluginInstance* inst, int scene) {
     if (!TakeNews(inst, ended, &SceneNews::ended) || !ended->connected) return false;
     EndScene(inst, *ended);
     return true;
-}
-
-std::string MakeFrameFileName(PluginInstance* inst, int frame) {
-    const StreamClientState& client = inst->streamClient;
-    std::string name = client.framePrefix + Format("%0*d", client.frameDigits, frame) + client.frameSuffix;
-    NPN_Status(inst->npp, Format("Frame Nr. %d: %s", frame, name.c_str()));
-    return name;
 }
 
 }  // namespace korvala

@@ -14,7 +14,4 @@ bool OnFrameComplete(PluginInstance* inst, int scene);
 
 bool OnStreamEnded(PluginInstance* inst, int scene);
 
-// Prefix, number and suffix, as `saveFrames` was switched on with. Also shown in the status line.
-std::string MakeFrameFileName(PluginInstance* inst, int frame);
-
 }  // namespace korvala

@@ -47,8 +47,9 @@ std::string rtsp_write_parameters(const StreamClientState& client, const StreamS
     text += Format("autorepeat: %d\r\n", client.autorepeat);
     text += "sendmax: 1\r\n";
     text += Format("track_end: %d\r\n", client.trackEnd);
-    if (client.metaIndex >= 0)
+    if (client.metaIndex >= 0) {
         text += Format("meta: %d,%d,%g\r\n", client.metaIndex, client.metaCompare, client.metaValue);
+    }
     return text;
 }
 

@@ -19,7 +19,7 @@ EXPORT int bbMPEGMakeMPEG(const korvala::MPEGEncoderRecord* record) {
     for (int number = record->firstFrame; file && number <= record->lastFrame; ++number) {
         int stride = 0;
         void* pixels = nullptr;
-        if (record->getFrame(number, &stride, &pixels) != 0) break;
+        if (record->getFrame(number, &stride, &pixels) != korvala::kMPEGFrameDelivered) break;
         file << mpeg1::EncodeFrame({static_cast<uint8_t*>(pixels), record->width, record->height, stride}, number);
     }
     file << mpeg1::SequenceEnd() << std::flush;

@@ -9,7 +9,7 @@ namespace korvala::server {
 namespace {
 
 constexpr int kFrameCount = 3000;
-constexpr double kSlowestRate = 0.1;
+constexpr double kSlowestRate = 0.1, kMegabitsPerByte = 8e-6;
 constexpr uint32_t kReplyTimeoutMs = 3000;
 constexpr size_t kMaxUnparsedBytes = 4096;
 constexpr std::string_view kLineEnd = "\r\n", kBlockEnd = "\r\n\r\n";
@@ -125,7 +125,8 @@ private:
     }
 
     Answer getParameters(std::string_view) {
-        std::string lines = optionLines() + Format("\r\nthroughput: %.3g\r\n", frameBytes_ * 8e-6 * framesPerSec_);
+        std::string lines =
+            optionLines() + Format("\r\nthroughput: %.3g\r\n", frameBytes_ * kMegabitsPerByte * framesPerSec_);
         int number = 0;
         for (const GuiParameter& p : fountain_.parameters()) {
             lines +=
