@@ -4,6 +4,7 @@
 #include "instance/scope_exit.h"
 #include "remote/fixture.h"
 #include "support/dialog.h"
+#include "support/imports.h"
 
 namespace korvala::test {
 namespace {
@@ -192,6 +193,26 @@ TEST_F(RemoteConnections, APeerThatStopsReadingIsClosedAndTheOthersLoseNothing) 
     for (int index = 0; index < kCount; ++index) ASSERT_EQ(listener.next().payload, large.payload);
     EXPECT_TRUE(WaitUntil([&] { return plugin.state().remoteState.slotPort[0] == 0; }));
     EXPECT_EQ(ClientCount(plugin), 2);
+}
+
+TEST_F(RemoteConnections, ANameLookUpThatHangsKeepsTheModuleLoadedButNobodyWaiting) {
+    static Event asked, answered;
+    struct NameService {
+        static void* WINAPI byAddress(const char*, int, int) {
+            asked.set();
+            answered.wait(kWaitForever);
+            return nullptr;
+        }
+    };
+    server();
+    RedirectImport("gethostbyaddr", reinterpret_cast<void*>(NameService::byAddress));
+    const RawPeer peer = RawPeer::ConnectTo(kPort);
+    ASSERT_TRUE(WaitUntil([] { return asked.wait(0); }));
+
+    unload();
+    EXPECT_NE(LoadedModule(), nullptr);
+    answered.set();
+    EXPECT_TRUE(WaitUntil([] { return !LoadedModule(); }));
 }
 
 TEST_F(RemoteConnections, EndUnderTraffic) {

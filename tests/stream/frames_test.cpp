@@ -1,3 +1,4 @@
+#include "resources/dialog_ids.h"
 #include "stream/stream_test.h"
 
 namespace korvala::test {
@@ -153,19 +154,43 @@ TEST_F(StreamFrames, MayBeArrivingWhenTheInstanceIsDestroyed) {
     EXPECT_THAT(prompts.takeBoxes(), testing::IsEmpty());
 }
 
-TEST_F(StreamFrames, AreSavedUnderTheirOwnNumbers) {
+TEST_F(StreamFrames, MayBeGrowingIntoTheOpenLogWhenTheInstanceIsDestroyed) {
     Plugin& plugin = play({server.scene()});
-    StreamClientState& client = ClientOf(plugin);
-    client.saveFrames = true;
-    client.framePrefix = "frame";
-    client.frameDigits = 4;
-    client.frameSuffix = ".tif";
-    for (const auto& [number, status] :
-         {std::pair{7, "Frame Nr. 7: frame0007.tif"}, {123456, "Frame Nr. 123456: frame123456.tif"}}) {
-        server.send(Frame(number, kRedPaint));
-        ASSERT_TRUE(WaitUntil([&] { return client.scenes[0].currentFrame == number; }));
-        EXPECT_THAT(statuses, Contains(status));
+    plugin.command(Command::InfosAndLogs);
+    const HWND log = GetDlgItem(plugin.state().infosLogsDialog, IDC_LOG_MESSAGES);
+    ASSERT_TRUE(server.send(FilledFrame(1'500'000, 1)));
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(log).ends_with("Increased list: 2097152 bytes.\r\n"); }));
+
+    // No messages are pumped from here on, so the next line is still on its way at the end.
+    ASSERT_TRUE(server.send(FilledFrame(8'000'000, 1).substr(0, 3'000'000)));
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (plugin.state().pendingLogLines == 0 && std::chrono::steady_clock::now() < deadline) Sleep(1);
+    ASSERT_GT(plugin.state().pendingLogLines, 0);
+    destroy(plugin);
+    EXPECT_FALSE(IsWindow(log));
+    EXPECT_TRUE(WaitUntil([&] { return !server.clientConnected() && !MessagesWaiting(); }));
+}
+
+TEST_F(StreamFrames, AreSavedUnderTheirOwnNumbersUntilTheMenuIsUsedAgain) {
+    Plugin& plugin = play({server.scene()});
+    prompts.answerFileDialog("frame0000.tif");
+    plugin.command(Command::SaveTiffSequence);
+    const std::tuple<int, Rgb, Pixel, std::string> frames[] = {{7, kRedPaint, kRed, "frame0007.tif"},
+                                                               {123456, kGreenPaint, kGreen, "frame123456.tif"}};
+    for (const auto& [number, paint, colour, file] : frames) {
+        server.send(Frame(number, paint));
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(file); }));
+        EXPECT_THAT(statuses,
+                    Contains("Frame Nr. " + std::to_string(number) + ": " + std::filesystem::absolute(file).string()));
+        EXPECT_EQ(LoadPicture(file).center(), colour);
     }
+
+    plugin.command(Command::SaveTiffSequence);
+    server.send(Frame(8, kBluePaint));
+    ASSERT_TRUE(Shows(plugin, kBlue));
+    EXPECT_FALSE(std::filesystem::exists("frame0008.tif"));
+    EXPECT_EQ(LoadPicture("frame123456.tif").center(), kGreen);
+    EXPECT_EQ(prompts.fileDialogTitles.size(), 1);
 }
 
 }  // namespace

@@ -2,18 +2,20 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "platform/gl.h"
-#include "support/plugin_test.h"
+#include "support/imports.h"
+#include "support/picture.h"
 
 namespace korvala::test {
 namespace {
 
 StereoDriver driver;
+GLenum drawBuffer, readBuffer;    // as the module named them
+std::vector<Pixel> rightPicture;  // from before the left eye was drawn over it
 
 BOOL WINAPI QueryStereo(int mode) {
     driver.calls.push_back("query " + std::to_string(mode));
@@ -64,47 +66,62 @@ const char* WINAPI GetString(GLenum name) {
     return kExtensions.c_str();
 }
 
+bool IsStereoBuffer(GLenum buffer) {
+    return buffer >= GL_FRONT_LEFT && buffer <= GL_BACK_RIGHT;
+}
+
+bool IsRightBuffer(GLenum buffer) {
+    return buffer == GL_FRONT_RIGHT || buffer == GL_BACK_RIGHT;
+}
+
+GLenum RealBuffer(GLenum buffer) {
+    return !IsStereoBuffer(buffer) ? buffer : buffer >= GL_BACK_LEFT ? GL_BACK : GL_FRONT;
+}
+
 void WINAPI GetIntegers(GLenum name, GLint* values) {
     glGetIntegerv(name, values);
     if (name == GL_STEREO) *values = driver.quadBuffer;
+    if (name == GL_READ_BUFFER && IsStereoBuffer(readBuffer)) *values = readBuffer;
+}
+
+void KeepRightPicture() {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const auto [x, y, width, height] = viewport;
+    rightPicture.resize(width * height);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, rightPicture.data());
+    glPopClientAttrib();
 }
 
 void WINAPI DrawBuffer(GLenum buffer) {
-    const bool stereo = buffer >= GL_FRONT_LEFT && buffer <= GL_BACK_RIGHT;
-    if (stereo) driver.stereoBuffersDrawn.push_back(buffer);
-    glDrawBuffer(!stereo ? buffer : buffer >= GL_BACK_LEFT ? GL_BACK : GL_FRONT);
+    if (IsRightBuffer(std::exchange(drawBuffer, buffer)) && !IsRightBuffer(buffer)) KeepRightPicture();
+    if (IsStereoBuffer(buffer)) driver.stereoBuffersDrawn.push_back(buffer);
+    glDrawBuffer(RealBuffer(buffer));
 }
 
-void** FindImport(std::string_view name) {
-    auto* image = reinterpret_cast<char*>(GetModuleHandleW(std::filesystem::path(kModuleFile).filename().c_str()));
-    const auto* headers =
-        reinterpret_cast<IMAGE_NT_HEADERS*>(image + reinterpret_cast<IMAGE_DOS_HEADER*>(image)->e_lfanew);
-    const DWORD imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
-    for (auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(image + imports); library->Name; ++library) {
-        auto* slot = reinterpret_cast<void**>(image + library->FirstThunk);
-        for (auto* entry = reinterpret_cast<uintptr_t*>(image + library->OriginalFirstThunk); *entry; ++entry, ++slot) {
-            if (IMAGE_SNAP_BY_ORDINAL(*entry)) continue;
-            if (name == reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(image + *entry)->Name) return slot;
-        }
-    }
-    throw std::runtime_error("the module does not import " + std::string(name));
+void WINAPI ReadBuffer(GLenum buffer) {
+    readBuffer = buffer;
+    glReadBuffer(RealBuffer(buffer));
 }
 
-void Redirect(std::string_view name, void* replacement) {
-    void** slot = FindImport(name);
-    DWORD protection;
-    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
-    *slot = replacement;
-    VirtualProtect(slot, sizeof *slot, protection, &protection);
+// Only a finished picture is read without its alpha.
+void WINAPI ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels) {
+    if (!IsRightBuffer(readBuffer) || format != GL_RGB) return glReadPixels(x, y, width, height, format, type, pixels);
+    ASSERT_EQ(width * height, std::ssize(rightPicture)) << "only the whole picture is kept";
+    std::ranges::copy(rightPicture, static_cast<Pixel*>(pixels));
 }
 
 }  // namespace
 
 StereoDriver& InstallStereoDriver(const StereoDriver& abilities) {
-    Redirect("wglGetProcAddress", Address(GetEntryPoint));
-    Redirect("glGetString", Address(GetString));
-    Redirect("glGetIntegerv", Address(GetIntegers));
-    Redirect("glDrawBuffer", Address(DrawBuffer));
+    RedirectImport("wglGetProcAddress", Address(GetEntryPoint));
+    RedirectImport("glGetString", Address(GetString));
+    RedirectImport("glGetIntegerv", Address(GetIntegers));
+    RedirectImport("glDrawBuffer", Address(DrawBuffer));
+    RedirectImport("glReadBuffer", Address(ReadBuffer));
+    RedirectImport("glReadPixels", Address(ReadPixels));
     return driver = abilities;
 }
 

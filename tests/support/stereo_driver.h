@@ -11,7 +11,7 @@ struct StereoDriver {
     bool extension = true;    // the stereo extension is listed
     bool entryPoints = true;  // and its functions are there
     bool videoMode = true;    // it can do stereo in the present video mode
-    bool quadBuffer = false;  // every pixel format has stereo buffers; both eyes land in the real mono buffer
+    bool quadBuffer = false;  // every pixel format has stereo buffers; the screen shows the eye drawn last
 
     // What it reports of an above-below mode.
     unsigned height = 1024, blankLines = 40;

@@ -130,6 +130,21 @@ TEST_F(DisplayModes, QuadBuffersServeThePageAndAFullScreenStart) {
     EXPECT_THAT(driver.stereoBuffersDrawn, testing::IsSupersetOf({GL_BACK_RIGHT, GL_BACK_LEFT}));
 }
 
+TEST_F(DisplayModes, ATiffOfQuadBuffersHoldsTheRightEyeAboveTheLeft) {
+    configure("stereoEmbed: 1\n");
+    withDriver({.quadBuffer = true});
+    Plugin& plugin = start();
+    plugin.command(Command::EmbeddedStereo);
+    prompts.answerFileDialog("stereo.tif");
+    plugin.command(Command::SaveTiffImage);
+    plugin.settle();
+
+    const Picture saved = LoadPicture("stereo.tif");
+    ASSERT_EQ(std::pair(saved.width, saved.height), std::pair(kDefaultSize, 2 * kDefaultSize));
+    EXPECT_NEAR(Parallax(saved, {0, 0, kDefaultSize, kDefaultSize}), kRight, 2 * kTolerance);
+    EXPECT_NEAR(Parallax(saved, {0, kDefaultSize, kDefaultSize, 2 * kDefaultSize}), kLeft, 2 * kTolerance);
+}
+
 TEST_F(DisplayModes, DualWallShowsEachWallInItsHalf) {
     // The second wall is the first one moved to the right.
     configure("dualHead: 2\nstereoOldStyle: 1\nwall1: -14 -14 0 21 -14 0 -14 14 0\n");
