@@ -15,7 +15,6 @@ constexpr PlayerButton kButtons[] = {
 };
 
 const StreamBuffer& SequenceOf(const Dialog& dialog) {
-    constexpr int kFirstSequence = 1;
     return dialog.inst->streams[kFirstSequence];
 }
 
