@@ -44,8 +44,9 @@ void ChooseTexture(WndProp* wp, std::string_view url) {
         wp->textureToBind = found->glName;
         return;
     }
+    if (IsScriptUrl(url)) return;  // not even listed, since the menu opens a texture's URL
     TextureRecord* texture = AddTexture(wp, url);
-    if (!texture || url == kVideoTextureName || IsScriptUrl(url)) return;
+    if (!texture || url == kVideoTextureName) return;
     NPN_Status(inst->npp, "Loading texture " + texture->name);
     texture->awaited = true;
     const NPError error = NPN_GetURLNotify(inst->npp, texture->name.c_str(), nullptr, texture->name.data());

@@ -66,8 +66,10 @@ TEST_F(Arriving, ATextureIsAskedForOnceAndShowsWhenItHasCome) {
     for (const char* configuration : {"", "useDisplayList: 1\n", "useDisplayList: 2\n"}) {
         configure(configuration);
         requests.clear();
-        EXPECT_EQ(show(scene.bytes()).picture().center(), kGreen) << configuration;
+        Plugin& plugin = show(scene.bytes());
+        EXPECT_EQ(plugin.picture().center(), kGreen) << configuration;
         EXPECT_THAT(requests, ElementsAre(Request{UrlOf("wall.png")}));
+        EXPECT_TRUE(menu(plugin).find({"Info", "4 texture images"})) << "two look-up tables, the video and the wall";
     }
     EXPECT_THAT(statuses, testing::Contains("Loading texture wall.png").Times(3));
 }
