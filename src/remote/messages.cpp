@@ -12,6 +12,7 @@
 #include "render/frame.h"
 #include "render/lights.h"
 #include "render/object_moves.h"
+#include "stream/description.h"
 #include "stream/session.h"
 
 namespace korvala {
@@ -111,6 +112,7 @@ void FrameRate(PluginInstance* inst, const Receipt& in) {
     StreamScene* scene = FindStreamScene(inst, in.integer(0));
     if (!scene) return;
     scene->framesPerSec = in.real(1);
+    ComputeStreamMaxima(inst);
     RequestRedraw(inst);
 }
 

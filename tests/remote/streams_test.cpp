@@ -36,6 +36,7 @@ TEST_F(RemoteStreams, APeerDrivesTheSession) {
     peer->send(Message{23, Floats({2.5f})});
     ASSERT_TRUE(reaches(SessionState::Playing));
     EXPECT_EQ(client().scenes[0].currentFrame, 50);
+    EXPECT_EQ(client().duration, client().scenes[0].frameCount / 20.0f);
 
     peer->send(Message{32, Ints({77})});
     peer->send(Message{26, Ints({0})});
