@@ -67,11 +67,22 @@ int FreeSlot(const RemoteState& remote) {
     return kNoConnection;
 }
 
+// The open dialog lists the slots that have a peer, in their order.
+void Remote_ListDeleteSlot(PluginInstance* inst, int slot) {
+    const RemoteState& remote = inst->remoteState;
+    if (!inst->remoteDialog || remote.slotHost[slot].empty() || remote.slotPort[slot] == 0) return;
+    InstanceLog(inst, "Deleting slot %d (%s) from list\n", slot, ConnectedClientText(remote, slot).c_str());
+    const auto position =
+        std::count_if(remote.slotPort.begin(), remote.slotPort.begin() + slot, [](uint16_t port) { return port != 0; });
+    InstanceLog(inst, "Slot %d is at position %d in list\n", slot, static_cast<int>(position));
+}
+
 void Remote_CloseServerSocket(PluginInstance* inst, int slot) {
     RemoteState& remote = inst->remoteState;
     InstanceLog(inst, "Remote_CloseServerSocket: Begin\n");
     if (!remote.connections[slot]) return InstanceLog(inst, "Remote_CloseServerSocket: already disconnected\n");
 
+    Remote_ListDeleteSlot(inst, slot);
     CloseConnection(remote, slot);
     remote.slotHost[slot].clear();
     remote.slotPort[slot] = 0;
@@ -259,6 +270,10 @@ void Remote_CloseClientSocket(PluginInstance* inst) {
     RefreshDialogs(inst);
     InstanceLog(inst, "Disconnected from Remote Server\n");
     NPN_Status(inst->npp, "Disconnected from Remote Server");
+}
+
+std::string ConnectedClientText(const RemoteState& remote, int slot) {
+    return Format("%s (%u)", remote.slotHost[slot].c_str(), unsigned{remote.slotPort[slot]});
 }
 
 void CloseConnectionSoon(PluginInstance* inst, std::shared_ptr<PeerConnection> connection) {

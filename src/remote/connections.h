@@ -16,6 +16,9 @@ void Remote_StopServer(PluginInstance* inst);
 bool Remote_OpenClientSocket(PluginInstance* inst);
 void Remote_CloseClientSocket(PluginInstance* inst);
 
+// How Remote Configuration lists the peer on that slot of our server: its host and, in parentheses, its port.
+std::string ConnectedClientText(const RemoteState& remote, int slot);
+
 // From any thread: has the window thread close that connection, unless it has done so by then.
 void CloseConnectionSoon(PluginInstance* inst, std::shared_ptr<PeerConnection> connection);
 

@@ -2,6 +2,7 @@
 
 #include "instance/commands.h"
 #include "instance/scope_exit.h"
+#include "remote/connections.h"
 #include "remote/fixture.h"
 #include "support/dialog.h"
 #include "support/imports.h"
@@ -150,6 +151,17 @@ TEST_F(RemoteConnections, ASixthPeerIsTurnedAwayUntilASlotIsFree) {
     EXPECT_EQ(statuses.back(), "Remote Server Socket closed.");
     peers[2] = joinRaw();
     EXPECT_EQ(plugin.state().remoteState.slotPort[2], LocalEndpoint(peers[2].socket()).port);
+
+    // The list of the open dialog has no gaps.
+    const LogPane log(plugin);
+    const DialogProbe configuration(plugin, Command::RemoteConfiguration);
+    const std::string listed = ConnectedClientText(plugin.state().remoteState, 3);
+    peers[1].close();
+    ASSERT_TRUE(WaitUntil([&] { return ClientCount(plugin) == 4; }));
+    peers[3].close();
+    EXPECT_TRUE(log.shows("Deleting slot 3 (" + listed + ") from list"));
+    EXPECT_TRUE(log.shows("Slot 3 is at position 2 in list"));
+    DestroyWindow(configuration.window());
 }
 
 TEST_F(RemoteConnections, ABreachOfTheProtocolCostsOnlyThatConnection) {

@@ -31,8 +31,7 @@ void ShowClients(Dialog& dialog) {
     const RemoteState& remote = dialog.inst->remoteState;
     std::vector<std::string> clients;
     for (int slot = 0; slot < kServerSlots; ++slot) {
-        const uint16_t port = remote.slotPort[slot];
-        if (port != 0) clients.push_back(Format("%s (%d)", remote.slotHost[slot].c_str(), port));
+        if (remote.slotPort[slot] != 0) clients.push_back(ConnectedClientText(remote, slot));
     }
     if (!dialog.takeEntries(IDC_CLIENT_LIST, clients)) return;
     dialog.send(IDC_CLIENT_LIST, LVM_DELETEALLITEMS);
