@@ -37,6 +37,13 @@ void ReadSceneCount(Parser& parser, std::string_view value) {
     const int count = LeadingInteger(value);
     if (count < 1 || count > kMaxStreamScenes) return parser.rejectLine();
     parser.inst->streamCount = count;
+    // Lines before this one may have described the first scene, but not its server.
+    const StreamScene fresh;
+    for (StreamScene& scene : StreamScenes(parser.inst)) {
+        scene.maxBytes = fresh.maxBytes;
+        scene.frameCount = fresh.frameCount;
+        scene.framesPerSec = fresh.framesPerSec;
+    }
 }
 
 void ReadMedium(Parser& parser, std::string_view value) {

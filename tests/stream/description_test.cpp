@@ -35,7 +35,7 @@ auto IsParameter(const char* name, int type, double minimum, double maximum, dou
 
 TEST_F(StreamDescription, NamesScenesAndTheirServers) {
     ASSERT_EQ(
-        parse("# two scenes\r\nSCENES=2\r\nMED=TCP/IP\r\n\r\n"
+        parse("# two scenes\r\nMAXBYTES=5000000\r\nFRAMES_P_SEC=99\r\nSCENES=2\r\nMED=TCP/IP\r\n\r\n"
               "ADR=rtsp://127.0.0.9/a/b\r\nFRAMES=120\r\nSYNC_MASTER=1\r\nSCENEEND\r\n"
               "SCENES=5\nMED=none\nADR=rtsp://localhost\nFRAMES= 200\nFRAMES_P_SEC=25\nMAXBYTES=2000000\nSCENEEND\n"
               "AUDIO=1\nAUDIOADR=rtsp://nowhere.invalid/sound\nFRAMES=7\nAUDIOEND"),
