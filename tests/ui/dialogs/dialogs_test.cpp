@@ -233,6 +233,9 @@ TEST_F(Dialogs, TimeSensorControlMovesAndFollowsTheTime) {
     dialog.slide(IDC_TIME_SLIDER, 500);
     EXPECT_EQ(plugin.picture().center(), kRed);
     EXPECT_EQ(dialog.text(IDC_CURRENT_TIME), "0.2");
+    dialog.press(VK_RIGHT);
+    EXPECT_TRUE(dialog.isOpen()) << "a key on the slider is no Enter or Esc of the dialog";
+    EXPECT_EQ(dialog.text(IDC_CURRENT_TIME), "0.2004");
     dialog.click(IDC_LOOP_TIME);
     dialog.click(IDC_PLAY);
     ASSERT_TRUE(WaitUntil([&] { return dialog.position(IDC_TIME_SLIDER) == 1000; }));
@@ -302,6 +305,18 @@ TEST_F(Dialogs, SessionControlBrowsesForFilesAndRunsATypedLine) {
         SendMessageA(dialog.window(), WM_COMMAND, IDC_RUN_LINE, 0);
     }
     EXPECT_EQ(plugin.state().currentCamera, 2);
+
+    // With "Video In" checked, loading arms nothing that play could start.
+    WriteText("back.kss", "0: Pre: set camera 1\n");
+    dialog.type(IDC_REPLAY_FILE, "back.kss");
+    dialog.click(IDC_REPLAY_LOAD);
+    dialog.click(IDC_REPLAY_PLAY);
+    EXPECT_EQ(plugin.state().session.replayState, ReplayState::Idle);
+    EXPECT_FALSE(plugin.state().session.replayThread.handle);
+    dialog.click(IDC_VIDEO_IN);
+    dialog.click(IDC_REPLAY_LOAD);
+    dialog.click(IDC_REPLAY_PLAY);
+    EXPECT_TRUE(WaitUntil([&] { return plugin.state().currentCamera == 1; }));
 }
 
 }  // namespace
