@@ -199,10 +199,12 @@ void DefineWall(Config& config, int index, const Wall& wall) {
     if (SetupWall(config.wallFrames[index], wall)) config.walls[index] = wall;
 }
 
+// The key is "wall" and the index, with nothing else before the colon.
 void ReadWall(Config& config, std::string_view number, TextReader values) {
-    const int index = TextReader(number).integer().value_or(-1);
+    TextReader key(number);
+    const int index = key.integer().value_or(-1);
     std::array<float, 9> v{};
-    if (index < 0 || index >= kMaxWalls || !Read(values, v)) return;
+    if (!key.atEnd() || index < 0 || index >= kMaxWalls || !Read(values, v)) return;
     DefineWall(config, index, {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}, true});
 }
 

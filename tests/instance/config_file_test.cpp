@@ -94,7 +94,7 @@ TEST(Config, AWallMapsTheWorldToItsOwnCoordinates) {
 
 TEST(Config, BadWallsAreIgnoredAndTheProjectionScreenIsTheFirstWall) {
     const ConfigSettings config = Parsed(
-        "wall32: 0 0 0 1 0 0 0 1 0\nwall-1: 0 0 0 1 0 0 0 1 0\nwall1: 0 0 0 1 0 0 0 1\n"
+        "wall32: 0 0 0 1 0 0 0 1 0\nwall-1: 0 0 0 1 0 0 0 1 0\nwall1: 0 0 0 1 0 0 0 1\nwall4x: 0 0 0 1 0 0 0 1 0\n"
         "wall0: 0 0 0 1 0 0 2 0 0\nwall2: 1 1 1 1 1 1 1 1 1\nprojWidth: 40\n");
     EXPECT_EQ(std::ranges::count(config.walls, true, &Wall::defined), 1);
     EXPECT_EQ(config.wallFrames[0].halfWidth, 20);
