@@ -1,5 +1,6 @@
 #include "plugin/embed_parameters.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -176,8 +177,11 @@ void Sequence(I* inst, Value value) {
     if (in.skip(",")) sequence.fps = ToFloat(in.real().value_or(0));
 }
 
+// A number that is no port would otherwise wrap round to another one.
 void OwnPort(I* inst, Value value) {
-    if (value) inst->remoteState.ownPort = static_cast<uint16_t>(LeadingInteger(*value));
+    if (!value) return;
+    const int port = LeadingInteger(*value);
+    if (port >= 0 && port <= UINT16_MAX) inst->remoteState.ownPort = static_cast<uint16_t>(port);
 }
 
 struct Parameter {

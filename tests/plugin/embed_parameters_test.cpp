@@ -143,6 +143,16 @@ TEST_F(EmbedParameters, SetTheirFields) {
     check(kColourCases);
 }
 
+TEST_F(EmbedParameters, TakeOnlyAPortThatExists) {
+    constexpr std::pair<const char*, int> kCases[] = {
+        {"OWNPORT=65535", 65535}, {"OWNPORT= 8080x", 8080}, {"OWNPORT=65536", 9090}, {"OWNPORT=-1", 9090}};
+    for (const auto& [tag, port] : kCases) {
+        Plugin& plugin = create(Tag(tag));
+        EXPECT_EQ(plugin.state().remoteState.ownPort, port) << tag;
+        destroy(plugin);
+    }
+}
+
 TEST_F(EmbedParameters, ThatNeedAValueAreIgnoredWithoutOne) {
     const Inst& inst =
         create(Tag("TARGET|NAVIGATION|SHADING|FRONTFACE|CULLFACE|SPHEREMODE|SCALE|TRANSLATION|QUATOBJECT|"
