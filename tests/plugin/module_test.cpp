@@ -3,6 +3,9 @@
 #include <regex>
 
 #include "browser/module_file.h"
+#include "instance/commands.h"
+#include "instance/instance.h"
+#include "scene_writer/scene_writer.h"
 #include "support/plugin_test.h"
 
 namespace korvala::test {
@@ -94,6 +97,30 @@ TEST_F(EntryPoints, OfferWhatTheBrowsersVersionAllows) {
         }
         unload();
         EXPECT_EQ(GetModuleHandleA(std::filesystem::path(kModuleFile).filename().string().c_str()), nullptr);
+    }
+}
+
+// Pages need stream output, and textures need notifications. Status texts work with every browser.
+TEST_F(EntryPoints, CallTheBrowserOnlyWhereItsVersionAllows) {
+    constexpr struct {
+        uint16_t version;
+        bool writesPages, fetchesTextures;
+    } kCases[] = {{7, false, false}, {8, true, false}, {9, true, true}};
+    SceneWriter scene;
+    scene.header().texture("t.png").rectangle(0, 0, 1, 1);
+    serve("t.png", "not an image");
+    for (const auto& [version, writesPages, fetchesTextures] : kCases) {
+        SCOPED_TRACE(version);
+        host.apiVersion = version;
+        statuses.clear();
+        pages.clear();
+        Plugin& plugin = show(scene.bytes());
+        plugin.settle();
+        EXPECT_EQ(plugin.state().textures[kLookupTextureCount].length > 0, fetchesTextures);
+        EXPECT_THAT(statuses, Contains("Loading texture t.png"));
+        plugin.command(Command::ShowConfiguration);
+        EXPECT_EQ(pages.size(), writesPages ? 1u : 0u);
+        unload();
     }
 }
 
