@@ -119,8 +119,10 @@ Fault mem_getrow(const SgiImage& sgi, ChannelWriter out, uint32_t y, uint32_t z)
     const uint64_t startEntry = kHeaderSize + index * kTableEntrySize;
     const uint64_t lengthEntry = startEntry + uint64_t{sgi.ysize} * sgi.zsize * kTableEntrySize;
     if (lengthEntry + kTableEntrySize > sgi.file.size()) return kCutShort;
+    // A writer marks a row that it never wrote; that row is empty, and no fault of the file.
     if ((BigEndian32(&sgi.file[lengthEntry]) & kUnwrittenRowLength) == kUnwrittenRowLength) {
-        return "getrow: missing row\n";
+        while (out.written < sgi.xsize) out.put(0);
+        return nullptr;
     }
     return rle_expand(ValueReader(sgi, BigEndian32(&sgi.file[startEntry])), out, sgi.xsize);
 }

@@ -29,6 +29,13 @@ Bytes TwoEncodedRows(uint8_t valueSize, const Bytes& rows, uint8_t secondStart =
     return Sgi(kEncoded, valueSize, 2, 3, 2, 1, data);
 }
 
+// The first row's length says that the row was never written.
+Bytes WithUnwrittenFirstRow(Bytes file) {
+    constexpr size_t kFirstLength = 512 + 8;
+    std::fill_n(&file[kFirstLength + 2], 2, 0xFF);
+    return file;
+}
+
 TEST(SgiReader, ReadsWhatItCanAndSaysOnceWhatItCannot) {
     const struct {
         const char* name;
@@ -43,6 +50,7 @@ TEST(SgiReader, ReadsWhatItCanAndSaysOnceWhatItCannot) {
         {"12-bit values", WithMaximum(Sgi(kVerbatim, 2, 2, 2, 1, 1, {0x04, 0x00, 0x0F, 0xFF}), 4095), {64, 255}},
         {"a shared wide row", TwoEncodedRows(2, {0, 0x81, 1, 5, 0, 2, 1, 6, 0, 0}), {5, 6, 6, 5, 6, 6}},
         {"a row that ends early", TwoEncodedRows(1, {2, 7, 0}), {7, 7, 0, 7, 7, 0}},
+        {"a row never written", WithUnwrittenFirstRow(TwoEncodedRows(1, {3, 7, 0})), {0, 0, 0, 7, 7, 7}},
         {"a run too long", TwoEncodedRows(1, {3, 7, 0, 4, 8, 0}, 19), {7, 7, 7, 0, 0, 0}, "rle_expand: row too long\n"},
         {"a row elsewhere", TwoEncodedRows(1, {3, 7, 0}, 99), {7, 7, 7, 0, 0, 0}, "getrow: unexpected end of file\n"},
         {"cut short", Sgi(kVerbatim, 1, 2, 2, 3, 1, {1, 2, 3}), {1, 2, 0, 0, 0, 0}, "getrow: unexpected end of file\n"},
