@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "instance/settings.h"
 #include "instance/window_services.h"
 #include "platform/browser.h"
 #include "platform/gl.h"
@@ -36,6 +37,12 @@ GLuint NearestAnchor(std::span<const GLuint> hits, int hitCount, GLuint anchorCo
     return nearest;
 }
 
+// The view that shows the point: in a split view, the second one is the lower or the left half.
+int ViewAt(const WndProp* wp, int x, int y) {
+    if (!wp->This->splitView) return 0;
+    return settings.dualHead == kDualHeadAboveBelow ? y >= wp->height / 2 : x < wp->width / 2;
+}
+
 Link FindLink(WndProp* wp, int x, int y) {
     const CurrentContext context(wp->hdc, wp->hglrc);
     if (!context) return {};
@@ -56,8 +63,10 @@ Link FindLink(WndProp* wp, int x, int y) {
 
     // A scene that is still arriving is walked whole, and its next paint cannot go on from what this walk leaves.
     inst->streams[0].resume = 0;
+    wp->view = ViewAt(wp, x, y);
     SetupView(wp, Clear::No, kSceneObject);
     DrawScene(wp, Pass::All, kSceneObject);
+    wp->view = 0;
     inst->streams[0].resume = 0;
 
     const int hitCount = glRenderMode(GL_RENDER);  // negative when the buffer overflowed

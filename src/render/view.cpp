@@ -110,7 +110,8 @@ void LoadProjection(const WndProp* wp, bool perspective, double heightAngle) {
     if (inst->picking) {
         GLint viewport[4];
         glGetIntegerv(GL_VIEWPORT, viewport);
-        const double fromBottom = static_cast<double>(viewport[3]) - inst->pickY;
+        // In window coordinates, which the viewport of a split view's upper half does not start at.
+        const double fromBottom = static_cast<double>(wp->height) - inst->pickY;
         gluPickMatrix(inst->pickX, fromBottom, kPickRegionPixels, kPickRegionPixels, viewport);
     }
     perspective ? Frustum(wp, heightAngle) : Orthographic(wp, heightAngle);

@@ -123,6 +123,20 @@ TEST_F(Picking, FindsEveryKindOfShapeAllOver) {
     }
 }
 
+TEST_F(Picking, FindsAnAnchorInEitherHalfOfASplitView) {
+    for (const auto& [dualHead, halves] : {std::pair("1", std::array{POINT{100, 50}, POINT{100, 150}}),
+                                           std::pair("2", std::array{POINT{50, 100}, POINT{150, 100}})}) {
+        configure(std::string("dualHead: ") + dualHead + "\n");
+        Plugin& plugin = show(Stage().beginAnchor("a.html").rectangle(-4, -4, 4, 4).bytes(), {{"NAVIGATION", "PICK"}});
+        // Following a link ends the split view, as it ends full screen.
+        for (const POINT point : {halves[0], halves[1], POINT{5, 5}}) {
+            plugin.state().splitView = true;
+            EXPECT_EQ(click(plugin, point).size(), point.x == 5 ? 0u : 1u) << dualHead;
+        }
+        destroy(plugin);
+    }
+}
+
 TEST_F(Picking, FindsNothingBeyondItsTables) {
     SceneWriter scene = Stage();
     for (int i = 0; i < 300; ++i) scene.beginAnchor("pile.html").rectangle(-8, -2, -4, 2).endAnchor();
