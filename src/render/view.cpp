@@ -66,6 +66,20 @@ void ApplyRenderOptions(const PluginInstance* inst) {
 static_assert(kPolygonPoint == GL_POINT && kPolygonLine == GL_LINE && kPolygonFill == GL_FILL);
 static_assert(kShadeFlat == GL_FLAT && kShadeSmooth == GL_SMOOTH);
 
+// Where a projection's window lies in its near plane.
+struct NearWindow {
+    double centreX, centreY, halfWidth, halfHeight;
+};
+
+// Moved by the accumulation pass's fraction of a pixel, for either projection.
+void LoadJittered(const WndProp* wp, decltype(&glOrtho) load, NearWindow window, double zNear, double zFar) {
+    const Jitter jitter = PassJitter(wp);
+    window.centreX -= jitter.x * 2 * window.halfWidth / std::max(wp->width, 1);
+    window.centreY -= jitter.y * 2 * window.halfHeight / std::max(wp->height, 1);
+    load(window.centreX - window.halfWidth, window.centreX + window.halfWidth, window.centreY - window.halfHeight,
+         window.centreY + window.halfHeight, zNear, zFar);
+}
+
 // Mono looks from the middle of the viewer's head. Stereo looks from one eye through the wall, off its axis.
 void Frustum(const WndProp* wp, double fieldOfView) {
     const double zNear = double{settings.viewDist} * wp->This->nearDist;
@@ -83,11 +97,7 @@ void Frustum(const WndProp* wp, double fieldOfView) {
         centreX = -eye.x * toNearPlane;
         centreY = -eye.y * toNearPlane;
     }
-    const double halfWidth = halfHeight * wp->aspect;
-    const Jitter jitter = PassJitter(wp);
-    centreX -= jitter.x * 2 * halfWidth / std::max(wp->width, 1);
-    centreY -= jitter.y * 2 * halfHeight / std::max(wp->height, 1);
-    glFrustum(centreX - halfWidth, centreX + halfWidth, centreY - halfHeight, centreY + halfHeight, zNear, zFar);
+    LoadJittered(wp, glFrustum, {centreX, centreY, halfHeight * wp->aspect, halfHeight}, zNear, zFar);
     glTranslatef(-eye.x, -eye.y, -eye.z);
 }
 
@@ -95,9 +105,9 @@ void Frustum(const WndProp* wp, double fieldOfView) {
 // orthographic view is therefore measured in that scale too, and looks from the same place as a perspective one.
 void Orthographic(const WndProp* wp, double height) {
     const double halfHeight = height / 2;
-    const double halfWidth = halfHeight * wp->aspect;
     const double focal = wp->focalDistance;
-    glOrtho(-halfWidth, halfWidth, -halfHeight, halfHeight, wp->This->nearDist * focal, wp->This->farDist * focal);
+    LoadJittered(wp, glOrtho, {0, 0, halfHeight * wp->aspect, halfHeight}, wp->This->nearDist * focal,
+                 wp->This->farDist * focal);
     glTranslated(0, 0, -focal);
     const double sceneUnits = focal / settings.viewDist;
     glScaled(sceneUnits, sceneUnits, sceneUnits);

@@ -84,12 +84,15 @@ TEST_F(View, TheEyesAgreeAtTheFocalPointAndPartInFrontOfIt) {
 
 TEST_F(View, AccumulationAveragesJitteredPassesWithOrWithoutABufferForIt) {
     inst->antiAliasing = kAccumulation;
-    for (const bool buffer : {true, false}) {
+    // The same picture, seen from afar.
+    const SceneWriter orthographic = SceneWriter().header().orthographicCamera({{0, 0, 20}, {}, 20, 20});
+    for (const auto& [buffer, fromAfar] : {std::pair{true, false}, {false, false}, {false, true}}) {
         useAccumulationBuffer(buffer);
         // The left edge lies a quarter of the way into its pixel.
-        load(Stage().material(Glowing({0, 0, 0})).rectangle(0.025f, -20, 20, 5));
+        load(SceneWriter(fromAfar ? orthographic : Stage()).material(Glowing({0, 0, 0})).rectangle(0.025f, -20, 20, 5));
         for (const auto& [samples, grey] : {std::pair{4, 64}, {16, 64}, {3, 0}, {0, 0}}) {
-            SCOPED_TRACE(testing::Message() << "buffer " << buffer << ", samples " << samples);
+            SCOPED_TRACE(testing::Message()
+                         << "buffer " << buffer << ", orthographic " << fromAfar << ", samples " << samples);
             inst->antiAliasingSamples = samples;
             const Picture picture = paint();
             // A driver's own buffer may average light rather than its sRGB code.
