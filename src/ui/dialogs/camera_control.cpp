@@ -1,6 +1,7 @@
 // Camera Control: choosing and playing the cameras, the lens and the clipping planes, and the projection screen.
 #include "instance/numbers.h"
 #include "instance/settings.h"
+#include "render/cameras.h"
 #include "ui/dialogs/actions.h"
 #include "ui/user_steps.h"
 
@@ -97,10 +98,6 @@ double DistanceAt(const DistanceSlider& row, int position) {
 }
 
 // The camera slider has a position for every step of every flight, from 1.
-int StepsPerCamera(const Inst* inst) {
-    return inst->interpolate ? std::max(inst->maxSubCamera, 1) : 1;
-}
-
 double PositionOf(const Inst* inst, int camera, int sub) {
     return (camera - 1.0) * StepsPerCamera(inst) + (inst->interpolate ? sub : 0) + 1;
 }
