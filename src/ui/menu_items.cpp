@@ -1,5 +1,6 @@
 #include "ui/menu_items.h"
 
+#include <ranges>
 #include <span>
 
 #include "instance/settings.h"
@@ -57,8 +58,10 @@ bool HasSteering(const Inst* inst) {
     return inst->streamClient.guiCount != 0;
 }
 
+// The popup that comes next takes the marks of the items before it: the cameras' bullets when there are any.
 bool FollowsCameraList(const Inst* inst) {
-    return LastCamera(inst) > 0 && !HasFrames(inst);
+    const auto listed = [inst](int number) { return FindCamera(inst, number) != nullptr; };
+    return !HasFrames(inst) && std::ranges::any_of(std::views::iota(1, LastCamera(inst) + 1), listed);
 }
 
 bool IsChecked(const Inst* inst, Command command) {

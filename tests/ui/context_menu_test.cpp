@@ -76,6 +76,18 @@ TEST_F(ContextMenu, ListsTheScenesCamerasToolsAndTexturesUnderHarmlessNames) {
     EXPECT_EQ(requests[0].url + requests[0].target, UrlOf("wall.png_blank"));
 }
 
+TEST_F(ContextMenu, MarksTheTimeSensorsLikeTheCameraListBeforeThem) {
+    Plugin& plugin = show(SceneWriter().header().cameraName("front").camera().timeSensor(0, 1, false, {}).bytes());
+    plugin.settle();
+    EXPECT_TRUE(menu(plugin).at({"Time Sensors", "Stop"}).radio);
+
+    // A camera that the scene no longer holds is not listed, so there are no bullets to follow.
+    plugin.state().cameras[1] = {};
+    const MenuItem shown = menu(plugin);
+    EXPECT_EQ(shown.find({"Views", "front"}), nullptr);
+    EXPECT_FALSE(shown.at({"Time Sensors", "Stop"}).radio);
+}
+
 TEST_F(ContextMenu, DescribesAStillImageAndItsColourManagement) {
     Plugin& plugin = show(Shell("convert -size 3x2 xc:red -type TrueColor -depth 8 sgi:-"), {}, "image/x-rgb");
     plugin.settle();
