@@ -67,6 +67,14 @@ TEST_F(StreamDialogs, StreamingControlFollowsAndPositionsTheStreams) {
     EXPECT_EQ(dialog.position(IDC_STREAM_SLIDER), 0);
 }
 
+TEST_F(StreamDialogs, StreamingControlOpensOverTheFullScreenWindowWhenThePageAsks) {
+    Plugin& plugin = play({server.scene()}, {{"FULLSCREEN", "1"}, {"STREAMINGCONTROL", "1"}});
+    const PluginInstance& inst = plugin.state();
+    ASSERT_TRUE(WaitUntil([&] { return inst.streamingDialog != nullptr; }));
+    ASSERT_TRUE(inst.fullScreen);
+    EXPECT_EQ(GetWindow(inst.streamingDialog, GW_OWNER), inst.fullScreenWndProp.hwnd);
+}
+
 TEST_F(StreamDialogs, SteeringControlSendsValuesOnEitherScale) {
     server.replyOnce("GET_PARAMETER",
                      "RTSP/1.0 200 OK\r\nCSeq: {cseq}\r\n\r\ngui: 1,2,10,1,1000,heat\r\ngui: 2,1,0,0,1,suspended\r\n"
