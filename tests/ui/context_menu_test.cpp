@@ -1,3 +1,5 @@
+#include <set>
+
 #include "instance/commands.h"
 #include "instance/instance.h"
 #include "scene_writer/scene_writer.h"
@@ -74,6 +76,24 @@ TEST_F(ContextMenu, ListsTheScenesCamerasToolsAndTexturesUnderHarmlessNames) {
     EXPECT_FALSE(plugin.state().fullScreen);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].url + requests[0].target, UrlOf("wall.png_blank"));
+}
+
+TEST_F(ContextMenu, OpensEachPageInANewBrowserWindowAndLeavesTheFullScreen) {
+    Plugin& plugin = show(Cube());
+    plugin.settle();
+    std::set<std::string> urls;
+    for (const auto& [popup, item] :
+         {std::pair{"About", "Korvala 1.8"}, {"About", "Korvala Home Page"}, {"Display", "New Web Browser"}}) {
+        plugin.command(Command::FullScreenMono);
+        requests.clear();
+        choose(plugin, {popup, item});
+        EXPECT_FALSE(plugin.state().fullScreen) << item;
+        ASSERT_EQ(requests.size(), 1u) << item;
+        EXPECT_EQ(requests[0].target, "_blank") << item;
+        urls.insert(requests[0].url);
+    }
+    EXPECT_EQ(urls.size(), 3u);
+    EXPECT_TRUE(urls.contains(UrlOf("scene.qsf")));
 }
 
 TEST_F(ContextMenu, MarksTheTimeSensorsLikeTheCameraListBeforeThem) {
