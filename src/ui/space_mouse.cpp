@@ -4,6 +4,7 @@
 
 #include <bit>
 
+#include "instance/settings.h"
 #include "platform/message_box.h"
 #include "ui/magellan.h"
 #include "ui/user_steps.h"
@@ -76,7 +77,13 @@ void OpenSpaceMouse(PluginInstance* inst) {
 }
 
 void CloseSpaceMouse(PluginInstance* inst) {
-    MagellanDisconnect(std::exchange(inst->spaceMouse, nullptr));
+    MagellanConnection* connection = std::exchange(inst->spaceMouse, nullptr);
+    if (!connection) return;
+    MagellanDisconnect(connection);
+    // The connection is the process's, so the other instances that held it have lost it as well.
+    for (PluginInstance* other : settings.instances) {
+        if (other && other->spaceMouse == connection) other->spaceMouse = nullptr;
+    }
 }
 
 void RetargetSpaceMouse(PluginInstance* inst) {

@@ -45,6 +45,20 @@ TEST_F(SpaceMouse, EventsFollowTheWindowInUseUntilTheConnectionEnds) {
     EXPECT_TRUE(WaitUntil([&] { return driver->target == driver->window; }));
 }
 
+TEST_F(SpaceMouse, ClosedInOneInstanceIsClosedForEveryInstance) {
+    Plugin& first = start();
+    Plugin& second = start();
+    first.command(Command::SpaceMouse);
+    second.command(Command::SpaceMouse);
+    ASSERT_TRUE(WaitUntil([&] { return driver->target == second.view(); }));
+
+    first.command(Command::SpaceMouse);
+    ASSERT_TRUE(WaitUntil([&] { return driver->target == driver->window; }));
+    EXPECT_FALSE(menu(second).at({"VR Devices", "Space Mouse"}).checked);
+    second.command(Command::SpaceMouse);
+    EXPECT_TRUE(WaitUntil([&] { return driver->target == second.view(); }));
+}
+
 TEST_F(SpaceMouse, IsGreyedOnceTheDriverIsMissed) {
     Plugin& plugin = start();
     driver.reset();
