@@ -13,9 +13,13 @@ Process::Process(std::string commandLine) {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const HANDLE log = CreateFileA(log_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0, nullptr);
     STARTUPINFOA startup{.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES, .hStdOutput = log, .hStdError = log};
-    EXPECT_TRUE(
-        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process_))
-        << "error " << GetLastError() << " starting " << commandLine;
+    const auto start = [&] {
+        return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                              &process_);
+    };
+    // Now and then Wine gives up on a process while its loader sets it up, and says so only with this error.
+    const bool running = start() || (GetLastError() == ERROR_INTERNAL_ERROR && start());
+    EXPECT_TRUE(running) << "error " << GetLastError() << " starting " << commandLine;
     CloseHandle(log);
 }
 
