@@ -1,5 +1,6 @@
 #include "instance/instance.h"
 
+#include <algorithm>
 #include <charconv>
 #include <new>
 
@@ -75,8 +76,10 @@ PluginInstance* CreateInstance(NPP npp, std::string_view mimeType) {
 }
 
 void ReleaseInstance(PluginInstance* inst) {
-    const auto first = settings.instances.begin();
-    settings.instanceCount = static_cast<int>(std::remove(first, first + settings.instanceCount, inst) - first);
+    const auto first = settings.instances.begin(), last = first + settings.instanceCount;
+    const auto live = std::remove(first, last, inst);
+    std::fill(live, last, nullptr);  // so that no freed instance stays behind the live ones
+    settings.instanceCount = static_cast<int>(live - first);
     inst->npp = nullptr;
     EndHold(inst);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <bit>
+#include <span>
 
 #include "instance/settings.h"
 #include "platform/message_box.h"
@@ -81,8 +82,8 @@ void CloseSpaceMouse(PluginInstance* inst) {
     if (!connection) return;
     MagellanDisconnect(connection);
     // The connection is the process's, so the other instances that held it have lost it as well.
-    for (PluginInstance* other : settings.instances) {
-        if (other && other->spaceMouse == connection) other->spaceMouse = nullptr;
+    for (PluginInstance* other : std::span(settings.instances).first(settings.instanceCount)) {
+        if (other->spaceMouse == connection) other->spaceMouse = nullptr;
     }
 }
 
