@@ -17,8 +17,6 @@
 namespace korvala::test {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr int kRounds = 6;
 
 struct Holdings {
@@ -63,12 +61,13 @@ int CountHandles() {
     };
     using Query = LONG(WINAPI*)(int informationClass, void* buffer, ULONG size, ULONG* needed);
     constexpr int kHandleInformation = 16;
+    constexpr size_t kFirstGuess = 1 << 20, kMost = 64 << 20;  // bytes
     const auto query = reinterpret_cast<Query>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-    std::vector<uint8_t> buffer(1 << 20);
+    std::vector<uint8_t> buffer(kFirstGuess);
     ULONG needed = 0;
     while (query(kHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed) != 0) {
-        if (buffer.size() >= (64u << 20)) return -1;
+        if (buffer.size() >= kMost) return -1;
         buffer.resize(buffer.size() * 2);
     }
     ULONG count = 0;
@@ -130,7 +129,7 @@ protected:
         ASSERT_EQ(RunLine(module(), "save x mpeg_viewpoints round.mpg").result, 0);
         ASSERT_TRUE(WaitUntil([&] { return filmed.state().subCamera >= 2; }));
 
-        // A different order each time, so that each goes once before and once after the others.
+        // A different order each round, so that each instance goes first in one round and last in another.
         std::vector<Plugin*> order{&streamed, &shared, &guest, &filmed};
         std::ranges::rotate(order, order.begin() + number % order.size());
         for (Plugin* plugin : order) destroy(*plugin);
