@@ -13,6 +13,10 @@ struct FreeMemory {
 
 using MemoryBlock = std::unique_ptr<uint8_t[], FreeMemory>;
 
+// A size that outside bytes announce is believed up to this much, in bytes. Beyond it, memory grows with what arrives:
+// a header of a few bytes must not make us take gigabytes.
+inline constexpr uint32_t kMostTrustedSizeHint = 64 << 20;
+
 // The bytes are not cleared. A failure is shown in a message box.
 MemoryBlock AllocMemory(size_t size);
 

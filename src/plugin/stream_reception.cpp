@@ -30,7 +30,8 @@ enum class Target { Document, Description, SequenceFrame, Texture };
 // Attached to a browser stream while it is open.
 struct StreamContext {
     Target target = Target::Document;
-    int index = 0;  // of the sequence or the texture; else 0
+    int index = 0;        // of the sequence or the texture; else 0
+    bool failed = false;  // no memory could be had: the rest of the stream is dropped
 
     // As the measurement log numbers streams.
     int targetIndex() const { return target == Target::Texture ? index + 1 : 0; }
@@ -81,12 +82,12 @@ StreamContext ChooseTarget(const PluginInstance* inst, const NPStream& stream) {
     return {};
 }
 
-// The first block takes the announced size, so that most scenes never move. After that the capacity doubles.
+// The first block takes the announced size, so that most scenes never move; but the size is the server's word, and
+// only believed so far. After that the capacity doubles.
 bool Reserve(PluginInstance* inst, StreamBuffer& buffer, uint32_t end, uint32_t announced) {
     if (!buffer.base) {
-        if (ResizeBuffer(inst, buffer, std::max(announced != 0 ? announced : kFirstCapacity, end))) return true;
-        ErrorBox("malloc error");
-        return false;
+        const uint32_t first = announced != 0 ? std::min(announced, kMostTrustedSizeHint) : kFirstCapacity;
+        return ResizeBuffer(inst, buffer, std::max(first, end));
     }
     uint32_t capacity = buffer.capacity;
     while (capacity < end) capacity *= 2;  // cannot wrap: the end is below 2^31
@@ -192,12 +193,17 @@ int32_t NPP_WriteReady(NPP, NPStream*) {
 int32_t NPP_Write(NPP npp, NPStream* stream, int32_t offset, int32_t len, void* buffer) {
     PluginInstance* inst = InstanceOf(npp);
     if (!inst || len < 1 || offset < 0 || len > INT32_MAX - offset) return 0;
-    const auto* context = static_cast<const StreamContext*>(stream->pdata);
-    if (!context) return len;
+    auto* context = static_cast<StreamContext*>(stream->pdata);
+    if (!context || context->failed) return len;
 
     StreamBuffer& target = TargetBuffer(inst, *context);
     const auto start = static_cast<uint32_t>(offset);
-    if (!Reserve(inst, target, start + len, stream->end)) return 0;
+    // Once is enough to tell: what has arrived stays, and is used when the stream ends.
+    if (!Reserve(inst, target, start + len, stream->end)) {
+        context->failed = true;
+        ErrorBox("malloc error");
+        return 0;
+    }
     if (start < target.length) ForgetBuffer(inst, target);  // records that have been walked are overwritten
     if (start > target.length) std::memset(&target.base[target.length], 0, start - target.length);
     std::memcpy(&target.base[start], buffer, len);

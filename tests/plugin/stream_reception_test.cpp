@@ -1,6 +1,8 @@
 #include <climits>
+#include <cstdlib>
 
 #include "instance/instance.h"
+#include "support/imports.h"
 #include "support/plugin_test.h"
 
 namespace korvala::test {
@@ -22,6 +24,12 @@ Bytes Counting(size_t size) {
 
 Bytes Held(const StreamBuffer& buffer) {
     return {buffer.bytes().begin(), buffer.bytes().end()};
+}
+
+// The module's allocator, when no block of a gigabyte or more can be had.
+constexpr size_t kLargestBlock = size_t{1} << 30;
+void* ReallocBelowAGigabyte(void* block, size_t size) {
+    return size < kLargestBlock ? std::realloc(block, size) : nullptr;
 }
 
 // Enters a texture as a walk of the scene would.
@@ -71,6 +79,42 @@ TEST_F(StreamReception, TheBufferDoublesAndKeepsItsBytes) {
     Plugin& misled = create();
     EXPECT_EQ(misled.open("a.qsf", 10)->write(Counting(5000)), 5000);
     EXPECT_EQ(Held(misled.state().streams[0]), Counting(5000)) << "more than was announced";
+}
+
+TEST_F(StreamReception, AnAnnouncedSizeIsBelievedOnlySoFar) {
+    Plugin& plugin = show(kEmptyScene);
+    const PluginInstance& inst = plugin.state();
+    const Bytes scene = Counting(40);
+    const auto stream = plugin.open("a.qsf", 0xFFFFFFF0);
+    EXPECT_EQ(stream->write(scene), 40);
+    EXPECT_EQ(inst.streams[0].capacity, kMostTrustedSizeHint);
+    stream->finish();
+    EXPECT_EQ(Held(inst.streams[0]), scene);
+    plugin.settle();
+}
+
+TEST_F(StreamReception, AStreamThatGetsNoMemoryFailsOnceAndKeepsWhatHadCome) {
+    constexpr int32_t kFar = kLargestBlock;
+    const Bytes block{7, 8};
+    module();
+    RedirectImport("realloc", reinterpret_cast<void*>(ReallocBelowAGigabyte));
+    for (const bool growing : {false, true}) {
+        SCOPED_TRACE(growing ? "growing" : "the first block");
+        Plugin& plugin = create();
+        const auto stream = plugin.open("a.qsf");
+        if (growing) {
+            ASSERT_EQ(stream->writeAt(0, block), 2);
+        }
+        EXPECT_EQ(stream->writeAt(kFar, block), 0);
+        EXPECT_EQ(stream->writeAt(kFar + 2, block), 2) << "the rest is dropped";
+        EXPECT_EQ(stream->writeAt(kFar + 4, block), 2);
+        EXPECT_THAT(prompts.takeBoxes(), ElementsAre(MessageBoxText{"Korvala", "malloc error"}));
+        stream->finish();
+        EXPECT_EQ(Held(plugin.state().streams[0]), growing ? block : Bytes{});
+
+        plugin.open("b.qsf")->write(kEmptyScene);
+        EXPECT_EQ(Held(plugin.state().streams[0]), kEmptyScene) << "the next stream gets its memory";
+    }
 }
 
 TEST_F(StreamReception, BadOffsetsAreRefusedAndAGapHoldsZeros) {
