@@ -27,11 +27,10 @@ void SetEmbeddedMode(PluginInstance* inst, bool stereo) {
 // At least the screen, and more where the page asks for it or the two eyes need a screen each.
 void SizeFullScreen(WndProp* wp, Command mode) {
     PluginInstance* inst = wp->This;
-    constexpr int kMaxWindowSize = SHRT_MAX;
     const auto size = [&](int asked, int capability, int doublingStyle) {
         const int screens = mode == Command::FullScreenStereo && settings.stereoOldStyle == doublingStyle ? 2 : 1;
         const int64_t pixels = std::max(asked, GetDeviceCaps(wp->hdc, capability));
-        return static_cast<int>(std::min<int64_t>(pixels * screens, kMaxWindowSize));
+        return WindowSize(pixels * screens);
     };
     inst->fullScreenWndProp.width = size(inst->fullScreenWidth, HORZRES, kStereoDoubleWidth);
     inst->fullScreenWndProp.height = size(inst->fullScreenHeight, VERTRES, kStereoDoubleHeight);

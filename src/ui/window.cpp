@@ -30,8 +30,8 @@ void KillTimers(PluginInstance* inst, Command command) {
     }
 }
 
-void FitChildWindow(PluginInstance* inst, int width, int height) {
-    if (inst->mainWndProp.hwnd) MoveWindow(inst->mainWndProp.hwnd, 0, 0, width, height, TRUE);
+void FitChildWindow(PluginInstance* inst, int64_t width, int64_t height) {
+    if (inst->mainWndProp.hwnd) MoveWindow(inst->mainWndProp.hwnd, 0, 0, WindowSize(width), WindowSize(height), TRUE);
 }
 
 void CreatePluginWindow(PluginInstance* inst) {
@@ -82,12 +82,13 @@ void ReleaseBrowserWindow(PluginInstance* inst) {
 
 void TakeBrowserWindow(PluginInstance* inst, NPWindow& window) {
     WndProp& wp = inst->mainWndProp;
-    if (window.width == 0 || window.height == 0) {
+    const bool sizeGiven = window.width != 0 && window.height != 0;
+    wp.width = WindowSize(sizeGiven ? window.width : wp.width);
+    wp.height = WindowSize(sizeGiven ? window.height : wp.height);
+    if (!sizeGiven) {
         window.width = wp.width;
         window.height = wp.height;
     }
-    wp.width = static_cast<int>(window.width);
-    wp.height = static_cast<int>(window.height);
 
     inst->browserWindow = static_cast<HWND>(window.window);
     SetPropA(inst->browserWindow, kInstanceProperty, inst);
@@ -123,7 +124,7 @@ void UnregisterInlineClass() {
 void SetInstanceWindow(PluginInstance* inst, NPWindow* window) {
     const HWND given = window ? static_cast<HWND>(window->window) : nullptr;
     if (given && given == inst->browserWindow) {
-        return FitChildWindow(inst, static_cast<int>(window->width), static_cast<int>(window->height));
+        return FitChildWindow(inst, window->width, window->height);
     }
     ReleaseBrowserWindow(inst);
     if (given) TakeBrowserWindow(inst, *window);
@@ -143,8 +144,8 @@ void PostStartUpCommands(PluginInstance* inst) {
 bool CreateInlineWindow(WndProp* wp) {
     const DWORD kind = wp == &wp->This->mainWndProp ? WS_CHILD : WS_POPUP;
     return CreateWindowExA(0, kInlineClassName, kInlineClassName, kind | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                           0, 0, wp->width, wp->height, wp->This->browserWindow, nullptr, GetModuleHandleA(nullptr),
-                           wp);
+                           0, 0, WindowSize(wp->width), WindowSize(wp->height), wp->This->browserWindow, nullptr,
+                           GetModuleHandleA(nullptr), wp);
 }
 
 void DestroyInstanceWindows(PluginInstance* inst) {

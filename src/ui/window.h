@@ -1,11 +1,22 @@
 // The plug-in's window class, and the child window that covers the one that the browser hands over.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 #include "instance/instance.h"
 
 namespace korvala {
 
 inline constexpr char kInlineClassName[] = "Korvala Inline";
+
+// The most pixels that the window system takes on either side of a window. Under Wine a larger one ends the whole
+// host process when its GL context is made current, so every size from the page or the browser is held to it.
+inline constexpr int kMaxWindowSize = INT16_MAX;
+
+constexpr int WindowSize(int64_t pixels) {
+    return static_cast<int>(std::clamp<int64_t>(pixels, 0, kMaxWindowSize));
+}
 
 void RegisterInlineClass();
 void UnregisterInlineClass();

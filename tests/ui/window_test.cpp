@@ -30,6 +30,33 @@ TEST_F(PluginWindow, FollowsTheSizeOfTheBrowsers) {
     EXPECT_EQ(plugin.picture().bounds(), (Box{10, 30, 70, 90}));
 }
 
+TEST_F(PluginWindow, IsNoLargerThanTheWindowSystemTakes) {
+    const auto sizeOf = [](HWND window) {
+        RECT client{};
+        GetClientRect(window, &client);
+        return std::pair(client.right, client.bottom);
+    };
+    serve("scene.qsf", kScene);
+    Plugin& asked = create({{"WIDTH", "33000"}, {"HEIGHT", "2"}});
+    asked.place(page(), 0, 0, 0, 0);
+    // A window without area gets no paint of its own, but a browser may paint it all the same.
+    SendMessageA(asked.window(), WM_PAINT, 0, 0);
+    asked.load("scene.qsf");
+    asked.settle();
+    EXPECT_EQ(sizeOf(asked.view()), std::pair(32767L, 2L)) << "the page's size, for a browser's window without one";
+    destroy(asked);
+
+    Plugin& given = create();
+    given.place(page(), 0, 0, 33000, 20);
+    given.load("scene.qsf");
+    given.settle();
+    EXPECT_EQ(sizeOf(given.view()), std::pair(32767L, 20L));
+    MoveWindow(given.window(), 0, 0, 40000, 30, TRUE);
+    given.settle();
+    EXPECT_EQ(sizeOf(given.view()), std::pair(32767L, 30L));
+    EXPECT_THAT(Measured(given, Measure::PaintEnd), testing::Not(testing::IsEmpty()));
+}
+
 TEST_F(PluginWindow, GivesTheBrowsersWindowBackAndMovesToTheNext) {
     Plugin& plugin = create({{"WIDTH", "120"}, {"HEIGHT", "80"}});
     const auto setWindow = [&](NPWindow* window) { module().plugin().setwindow(plugin.handle(), window); };
