@@ -1,5 +1,6 @@
 #include "stream/frames.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -13,6 +14,8 @@ constexpr int64_t kSmallestBuffer = 1 << 20, kPageSize = 4096;
 constexpr int kDefaultReceiveSize = 65536;
 // For all frame buffers of an instance together, so that frames without an end cannot take all there is.
 constexpr int64_t kFrameMemory = 1 << 30;
+// What a description may make all of them take before a frame has come.
+constexpr int64_t kTrustedFrameMemory = kMostTrustedSizeHint / 2;
 
 constexpr uint8_t kSteeringFrameCount = 0;  // a sub-type
 constexpr uint32_t kFrameNumberOffset = 8;  // in a Header record's payload
@@ -23,14 +26,22 @@ uint32_t AllowedCapacity(const PluginInstance* inst, int64_t wanted) {
     return static_cast<uint32_t>((size + kPageSize - 1) / kPageSize * kPageSize);
 }
 
-// Both keep the same capacity, also on a failure, so that each can take whatever the other holds.
+// Both keep the same capacity, also on a failure, so that each can take whatever the other holds: the smaller one,
+// which either block has.
 bool ResizeFrameBuffers(PluginInstance* inst, int scene, uint32_t capacity) {
     const LockGuard locked = LockInstance(inst);
     StreamBuffer& front = inst->streams[scene];
     StreamBuffer& back = inst->streamClient.scenes[scene].backStream;
     const bool resized = ResizeBuffer(inst, front, capacity) && ResizeBuffer(inst, back, capacity);
-    front.capacity = back.capacity;
+    front.capacity = back.capacity = std::min(front.capacity, back.capacity);
     return resized;
+}
+
+// What the description leads us to expect. Its largest frame is the server's word, and only believed so far.
+uint32_t FirstCapacity(const PluginInstance* inst, int scene) {
+    const int64_t receiveSize = inst->socketBufferSize > 0 ? inst->socketBufferSize : kDefaultReceiveSize;
+    const int64_t wanted = inst->streamClient.scenes[scene].maxBytes + int64_t{sizeof(RecordHeader)} + receiveSize;
+    return AllowedCapacity(inst, std::min(wanted, kTrustedFrameMemory / (2 * inst->streamCount)));
 }
 
 bool GrowFrameBuffers(PluginInstance* inst, int scene) {
@@ -96,12 +107,18 @@ void SwapFrameBuffers(PluginInstance* inst, int scene, uint32_t frameStart, uint
 }  // namespace
 
 bool AllocateFrameBuffers(PluginInstance* inst) {
-    const int64_t receiveSize = inst->socketBufferSize > 0 ? inst->socketBufferSize : kDefaultReceiveSize;
     for (int scene = 0; scene < inst->streamCount; ++scene) {
-        const int64_t wanted = inst->streamClient.scenes[scene].maxBytes + int64_t{sizeof(RecordHeader)} + receiveSize;
-        if (!ResizeFrameBuffers(inst, scene, AllowedCapacity(inst, wanted))) return false;
+        if (!ResizeFrameBuffers(inst, scene, FirstCapacity(inst, scene))) return false;
     }
     return true;
+}
+
+void ShrinkFrameBuffers(PluginInstance* inst) {
+    for (int scene = 0; scene < inst->streamCount; ++scene) {
+        const uint32_t capacity =
+            std::max(FirstCapacity(inst, scene), AllowedCapacity(inst, inst->streams[scene].length));
+        if (capacity < inst->streams[scene].capacity && !ResizeFrameBuffers(inst, scene, capacity)) return;
+    }
 }
 
 std::span<std::byte> RoomForFrame(PluginInstance* inst, int scene) {

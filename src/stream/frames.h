@@ -11,6 +11,9 @@ namespace korvala {
 // For all scenes, sized by their descriptions. Shows no message.
 [[nodiscard]] bool AllocateFrameBuffers(PluginInstance* inst);
 
+// Gives back what a session made them grow by, once it has ended. The frame on show stays.
+void ShrinkFrameBuffers(PluginInstance* inst);
+
 // Where the next bytes of the scene go; the caller adds what it wrote to the back buffer's length. Full buffers grow
 // first. Empty when they cannot.
 std::span<std::byte> RoomForFrame(PluginInstance* inst, int scene);

@@ -2,6 +2,7 @@
 
 #include "instance/numbers.h"
 #include "stream/failures.h"
+#include "stream/frames.h"
 #include "stream/receive_thread.h"
 #include "stream/requests.h"
 
@@ -16,6 +17,7 @@ bool AllStreamsStopped(PluginInstance* inst) {
 
 void CloseSession(PluginInstance* inst) {
     StopReceiveThread(inst);
+    ShrinkFrameBuffers(inst);
     inst->streamClient.sessionState = SessionState::Idle;
 }
 

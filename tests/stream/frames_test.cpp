@@ -141,6 +141,29 @@ TEST_F(StreamFrames, ThatNeverEndCostOnlyTheirScene) {
     EXPECT_LT(ClientOf(plugin).scenes[0].backStream.capacity, 64 << 20);
 }
 
+TEST_F(StreamFrames, GiveBackWhatTheyGrewByWhenTheSessionEnds) {
+    constexpr uint32_t kFirst = 16 << 20, kGrown = 32 << 20;
+    Plugin& plugin = play({server.scene() + "MAXBYTES=2000000000\n"});
+    const StreamBuffer& front = plugin.state().streams[0];
+    const StreamBuffer& back = ClientOf(plugin).scenes[0].backStream;
+    EXPECT_EQ(back.capacity, kFirst) << "the description is believed only so far";
+
+    // A record that claims nearly 4 GB, and brings more than the buffers hold.
+    std::string endless = SceneWriter().rawRecord(kUnknownRecord, 0, 0, "").bytes();
+    endless.replace(offsetof(RecordHeader, lengthBytes), 4, "\xFF\xFF\xFF\xF0");
+    server.send(Frame(1, kRedPaint) + endless + std::string(kFirst, 0));
+    ASSERT_TRUE(WaitUntil([&] { return back.capacity == kGrown; }));
+    plugin.command(Command::StopStream);
+    ASSERT_TRUE(Reaches(plugin, SessionState::Idle));
+    EXPECT_EQ(front.capacity, kFirst);
+    EXPECT_EQ(back.capacity, kFirst);
+    EXPECT_TRUE(Shows(plugin, kRed)) << "the last whole frame stays";
+
+    plugin.command(Command::PlayStream);
+    server.send(Frame(2, kGreenPaint));
+    EXPECT_TRUE(Shows(plugin, kGreen));
+}
+
 TEST_F(StreamFrames, MayBeArrivingWhenTheInstanceIsDestroyed) {
     Plugin& plugin = play({server.scene()});
     const std::string frame = SceneWriter().header().cameraName("moving").camera().bytes() + FilledFrame(100'000, 1);
