@@ -13,10 +13,16 @@ namespace {
 
 constexpr double kScreenGamma = 2.2;
 
+// Chunks that we never use, each name with its terminator. Left to libpng, any of them would take the memory that its
+// length claims, however few bytes follow; skipped, they cost nothing.
+constexpr png_byte kUnusedChunks[] = "tEXt\0zTXt\0iTXt\0pCAL\0sCAL\0sPLT\0eXIf\0iCCP";
+constexpr int kChunkNameSize = 5;
+
 struct PngReadState {
     std::span<const uint8_t> unread;
     png_structp png = nullptr;
     png_infop info = nullptr;
+    Image firstRow;  // decoded before the picture's room is taken, which a header of a few bytes decides
 };
 
 [[noreturn]] void PngErrorThrow(png_structp png, png_const_charp message) {
@@ -49,7 +55,9 @@ void RequestTransformations(png_structp png, png_infop info) {
 }
 
 // An error jumps out of this function, so no object with a destructor may live here across a call of the library.
-void ReadPixels(png_structp png, png_infop info, Image& image) {
+void ReadPixels(PngReadState& state, Image& image) {
+    png_structp png = state.png;
+    png_infop info = state.info;
     png_read_info(png, info);
     RequestTransformations(png, info);
     const int passes = png_set_interlace_handling(png);
@@ -58,17 +66,24 @@ void ReadPixels(png_structp png, png_infop info, Image& image) {
     const uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     const int components = png_get_channels(png, info);
     image.info = Format("%ux%u %s PNG", width, height, components == 4 ? "RGBA" : "RGB");
+    if (!AllocImage(state.firstRow, width, 1, components)) png_error(png, "Korvala PNG support: out of memory");
+    png_read_row(png, state.firstRow.pixels.get(), nullptr);
     if (!AllocImage(image, width, height, components)) png_error(png, "Korvala PNG support: out of memory");
+    std::memcpy(ImageRow(image, height - 1), state.firstRow.pixels.get(), RowBytes(image));
 
     for (int pass = 0; pass < passes; ++pass) {
-        for (uint32_t row = height; row-- > 0;) png_read_row(png, ImageRow(image, row), nullptr);
+        for (uint32_t row = pass == 0 ? height - 1 : height; row-- > 0;) {
+            png_read_row(png, ImageRow(image, row), nullptr);
+        }
     }
 }
 
 bool Decode(PngReadState& state, Image& image) {
     if (setjmp(png_jmpbuf(state.png))) return false;
     png_set_read_fn(state.png, &state, PngReadFromMemory);
-    ReadPixels(state.png, state.info, image);
+    png_set_keep_unknown_chunks(state.png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks,
+                                sizeof kUnusedChunks / kChunkNameSize);
+    ReadPixels(state, image);
     return true;
 }
 

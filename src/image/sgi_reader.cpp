@@ -127,18 +127,19 @@ Fault mem_getrow(const SgiImage& sgi, ChannelWriter out, uint32_t y, uint32_t z)
     return rle_expand(ValueReader(sgi, BigEndian32(&sgi.file[startEntry])), out, sgi.xsize);
 }
 
-// Gives up at the first bad row. The rows below it are kept; without any there is no picture.
+// All channels of one row of the image.
+Fault ReadRow(const SgiImage& sgi, uint8_t* pixels, uint32_t y, size_t components) {
+    for (uint32_t z = 0; z < components; ++z) {
+        if (const Fault fault = mem_getrow(sgi, {pixels + z, components}, y, z)) return fault;
+    }
+    return nullptr;
+}
+
+// Gives up at the first bad row. The rows below it are kept.
 Fault ReadRows(const SgiImage& sgi, Image& image) {
-    const size_t components = image.components;
-    for (uint32_t y = 0; y < sgi.ysize; ++y) {
-        for (uint32_t z = 0; z < components; ++z) {
-            const Fault fault = mem_getrow(sgi, {ImageRow(image, y) + z, components}, y, z);
-            if (!fault) continue;
-            if (y == 0) {
-                image.pixels.reset();
-            } else {
-                std::fill(ImageRow(image, y), ImageRow(image, sgi.ysize), 0);
-            }
+    for (uint32_t y = 1; y < sgi.ysize; ++y) {
+        if (const Fault fault = ReadRow(sgi, ImageRow(image, y), y, image.components)) {
+            std::fill(ImageRow(image, y), ImageRow(image, sgi.ysize), 0);
             return fault;
         }
     }
@@ -154,7 +155,14 @@ Fault Decode(std::span<const uint8_t> file, ImageResult& result) {
     ImageStatus(result, "%s", result.image.info.c_str());
 
     if (const Fault fault = CheckHeader(sgi)) return fault;
-    return AllocImage(result.image, sgi.xsize, sgi.ysize, components) ? ReadRows(sgi, result.image) : nullptr;
+    // Without the bottom row there is no picture, and a header of a few bytes may claim a gigabyte for it. So that row
+    // comes first, and only then the room for all.
+    Image bottom;
+    if (!AllocImage(bottom, sgi.xsize, 1, components)) return nullptr;
+    if (const Fault fault = ReadRow(sgi, bottom.pixels.get(), 0, components)) return fault;
+    if (!AllocImage(result.image, sgi.xsize, sgi.ysize, components)) return nullptr;
+    std::copy_n(bottom.pixels.get(), RowBytes(bottom), ImageRow(result.image, 0));
+    return ReadRows(sgi, result.image);
 }
 
 }  // namespace

@@ -149,10 +149,10 @@ public:
     // Cleared, because a decompressor may call a block read and leave part of it alone.
     bool allocate() {
         planeBytes_ = tiled_ ? TIFFTileSize64(img_.tif) : TIFFStripSize64(img_.tif);
-        if (width_ > 0 && height_ > 0 && planeBytes_ <= kMaxBlockBytes / planes_ && rowBytes_ <= planeBytes_ &&
-            bytesOf(height_) <= planeBytes_) {
-            buffer_.reset(static_cast<uint8_t*>(std::calloc(planes_, planeBytes_)));
-        }
+        const bool fits = width_ > 0 && height_ > 0 && planeBytes_ <= kMaxBlockBytes / planes_ &&
+                          rowBytes_ <= planeBytes_ && bytesOf(height_) <= planeBytes_;
+        if (fits && !firstRowDecodes()) return false;
+        if (fits) buffer_.reset(static_cast<uint8_t*>(std::calloc(planes_, planeBytes_)));
         if (buffer_) return true;
         TIFFError(TIFFFileName(img_.tif), "No space for %s buffer", tiled_ || planes_ > 1 ? "tile" : "strip");
         return false;
@@ -187,6 +187,20 @@ public:
 private:
     uint64_t bytesOf(uint32_t rows) const { return DivideUp(rows, img_.groupHeight) * rowBytes_; }
 
+    // A header of a few bytes may claim a block of a gigabyte. So its first row has to come out of the file before the
+    // room for the block is taken, which also spares the raster when the file holds no pixels at all.
+    bool firstRowDecodes() const {
+        const MemoryBlock row(static_cast<uint8_t*>(std::calloc(1, rowBytes_)));
+        const auto size = static_cast<tmsize_t>(rowBytes_);
+        if (row && (tiled_ ? TIFFReadEncodedTile(img_.tif, 0, row.get(), size)
+                           : TIFFReadEncodedStrip(img_.tif, 0, row.get(), size)) >= 0) {
+            return true;
+        }
+        // Said only when libtiff has not said why.
+        TIFFError(TIFFFileName(img_.tif), "Read error on %s 0", tiled_ ? "tile" : "strip");
+        return false;
+    }
+
     const TIFFRGBAImage& img_;
     const int channels_, planes_;
     const bool tiled_;
@@ -197,11 +211,15 @@ private:
     MemoryBlock buffer_;
 };
 
-void ReadBlocks(TIFFRGBAImage& img, BlockReader& blocks, PutRoutine put, uint32_t* raster) {
+// False when the raster cannot be had.
+bool ReadBlocks(TIFFRGBAImage& img, BlockReader& blocks, PutRoutine put, Image& image) {
+    constexpr int kWordBytes = sizeof(uint32_t);
     for (uint32_t top = 0; top < img.height; top += blocks.height()) {
         const uint32_t rows = std::min(blocks.height(), img.height - top);
         for (uint32_t left = 0, columns = 0; left < img.width; left += columns) {
-            if (!blocks.read(left, top, rows)) return;
+            if (!blocks.read(left, top, rows)) return true;
+            if (!image.pixels && !AllocImage(image, img.width, img.height, kWordBytes)) return false;
+            uint32_t* const raster = reinterpret_cast<uint32_t*>(image.pixels.get());
             columns = std::min(blocks.width(), img.width - left);
             for (uint32_t line = 0; line < rows; ++line) {
                 const size_t y = img.bottomUp ? top + line : img.height - 1 - (top + line);
@@ -214,20 +232,19 @@ void ReadBlocks(TIFFRGBAImage& img, BlockReader& blocks, PutRoutine put, uint32_
             img.endRow = img.firstRow + top + rows;
         }
     }
+    return true;
 }
 
 }  // namespace
 
-bool TIFFRGBAImageGet(TIFFRGBAImage& img, uint32_t* raster) {
+bool TIFFRGBAImageGet(TIFFRGBAImage& img, Image& raster) {
     const PutCase* putCase = PickPutCase(img);
     if (!putCase) {
         TIFFError(TIFFFileName(img.tif), "No \"put\" routine setupl; probably can not handle image format");
         return false;
     }
     BlockReader blocks(img, putCase->channels);
-    if (!blocks.allocate()) return false;
-    ReadBlocks(img, blocks, putCase->put, raster);
-    return true;
+    return blocks.allocate() && ReadBlocks(img, blocks, putCase->put, raster);
 }
 
 }  // namespace korvala

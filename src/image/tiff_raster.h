@@ -9,6 +9,7 @@
 #include <string>
 
 #include "image/raster.h"
+#include "instance/scene_tables.h"
 
 namespace korvala {
 
@@ -45,9 +46,10 @@ struct TIFFRGBAImage {
 // Looks at the tags. An image that is refused gives false and the reason.
 [[nodiscard]] bool TIFFRGBAImageBegin(TIFFRGBAImage& img, TIFF* tif, std::string& reason);
 
-// Fills a raster of the image's size, up to the first strip or tile that cannot be read. False when it could not even
-// start. Either failure is reported through TIFFError.
-[[nodiscard]] bool TIFFRGBAImageGet(TIFFRGBAImage& img, uint32_t* raster);
+// Fills a raster of the image's size, up to the first strip or tile that cannot be read. A header may claim any size,
+// so the raster, a word per pixel, is only made once the first block has been read. False when it could not even
+// start. Either failure is reported through TIFFError; a raster that cannot be had is not.
+[[nodiscard]] bool TIFFRGBAImageGet(TIFFRGBAImage& img, Image& raster);
 
 RasterKind KindOfRaster(const TIFFRGBAImage& img);
 

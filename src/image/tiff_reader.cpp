@@ -90,10 +90,9 @@ bool Decode(TIFF* tif, bool cms, ImageResult& result) {
         TIFFError(TIFFFileName(tif), "%s", reason.c_str());
         return false;
     }
+    // Without a single row there is no picture, however large the header says it is.
     Image& image = result.image;
-    if (!AllocImage(image, img.width, img.height, kRasterComponents) || !TIFFRGBAImageGet(img, WordsOf(image))) {
-        return false;
-    }
+    if (!TIFFRGBAImageGet(img, image) || img.endRow == img.firstRow) return false;
     image.info = Format("%ux%u %s%s TIFF", img.width, img.height, KindName(img.photometric),
                         img.alpha == AlphaKind::None ? "" : "A");
     ImageStatus(result, "%s", image.info.c_str());

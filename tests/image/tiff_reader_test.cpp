@@ -142,6 +142,17 @@ TEST(TiffReader, RefusesASizeThatOverflows) {
     }
 }
 
+TEST(TiffReader, RefusesAnImageOfWhichNoRowCanBeRead) {
+    constexpr uint32_t kFarAway = 100000;
+    for (const uint32_t side : {2u, 16384u}) {
+        TiffTags strips = WithStrips(1, 4, {});
+        strips[TIFFTAG_STRIPOFFSETS][0] = kFarAway;
+        const auto [image, messages] = Read(HandMadeTiff(side, side, kGrey, 1, Bytes(4, 1), strips));
+        EXPECT_FALSE(image.pixels) << side;
+        EXPECT_THAT(messages.boxes, ElementsAre(Field(&PendingBox::text, testing::HasSubstr("strip 0"))));
+    }
+}
+
 TEST(TiffReader, KeepsWhatCameBeforeABrokenStripOrTile) {
     constexpr uint32_t kFarAway = 100000;
     TiffTags strips = WithStrips(3, 4, {{TIFFTAG_ROWSPERSTRIP, {1}}});
