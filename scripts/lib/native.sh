@@ -92,3 +92,19 @@ replay_fuzz_inputs() {
         say "$target: ${#inputs[@]} inputs are clean"
     done
 }
+
+# Replays the same inputs with an allocator that refuses no block up to 4 GB and hides no failure, as the module's own
+# would. An input that takes far more memory than it carries then fails its target (tests/fuzz/native/memory.cpp).
+check_fuzz_memory() {
+    local target folders inputs
+    for target in $fuzz_targets; do
+        mapfile -t folders < <(inputs_of "$target")
+        mapfile -t inputs < <(find "${folders[@]}" -type f)
+        (
+            export ASAN_OPTIONS=allocator_may_return_null=0:max_allocation_size_mb=4096
+            logged "$build/logs/memory-$target.log" "an input took more memory than it carries in the fuzz target $target" \
+                run_target "$target" -malloc_limit_mb=4096 "${inputs[@]}"
+        ) || exit 1
+        say "$target: ${#inputs[@]} inputs stay within their memory"
+    done
+}

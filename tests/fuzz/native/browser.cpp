@@ -96,6 +96,7 @@ void Page::pump() {
 }  // namespace korvala::native
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const korvala::native::MemoryBound bound(size);
     korvala::native::Fuzz({data, size});
     return 0;
 }

@@ -51,6 +51,19 @@ void Serve(uint16_t port, Bytes bytes, size_t pieceSize = SIZE_MAX);
 // network, the window thread has its turn.
 void RunThreads(Page& page);
 
+// While it lives, the memory taken must stay within a bound that grows with the input's size. It ends the process
+// when the input took more.
+class MemoryBound {
+public:
+    explicit MemoryBound(size_t inputSize);
+    ~MemoryBound();
+    MemoryBound(const MemoryBound&) = delete;
+    MemoryBound& operator=(const MemoryBound&) = delete;
+
+private:
+    int64_t allowed_, before_;
+};
+
 // Between the files of this folder.
 inline Page* pageOfRunningThread = nullptr;
 void ForgetServers();
