@@ -174,7 +174,7 @@ void PlayFromCurrentFrame(Inst* inst) {
 constexpr Property kStreamProperties[] = {
     {"$from", Get<&Client::startTime>, SetWholePart<&Client::startTime>},
     Plain<&Client::durationMin10, PauseForChange, PlayFromCurrentFrame>("$end"),
-    Plain<&Client::trackEnd, SendStreamOptions>("$track_end"),
+    Plain<&Client::trackEnd>("$track_end"),
     Plain<&StreamScene::currentFrame, PauseForChange, PlayFromCurrentFrame>("$frame"),
     Plain<&StreamScene::framesPerSec, PauseForChange, SendStreamOptions, PlayFromCurrentFrame>("$fps"),
     Visible<&StreamScene::rendered>("$render"),
@@ -203,13 +203,10 @@ CommandResult GetGuiNumber(LineCall& call) {
 
 template <double GuiParameter::*Number>
 CommandResult SetGuiNumber(LineCall& call, std::string_view value) {
-    GuiParameter& parameter = OwnerOf<GuiParameter>(call.inst);
-    double number = 0;
-    if (IsGuiType(parameter.type)) {
-        number = parameter.type == kGuiInt ? LeadingInteger(value) : LeadingReal(value);
-        parameter.*Number = ToGuiType(parameter.type, number);
-    }
-    return Reply(call, SendGuiLine(call.inst, call.inst->steeringParameter, number));
+    const int type = OwnerOf<GuiParameter>(call.inst).type;
+    const double number = type == kGuiInt ? LeadingInteger(value) : LeadingReal(value);
+    const std::string line = SteerParameter(call.inst, call.inst->steeringParameter, Number, number);
+    return line.empty() ? Done : Reply(call, line);
 }
 
 template <double GuiParameter::*Number>

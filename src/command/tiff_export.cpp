@@ -133,12 +133,13 @@ bool SaveTiffAnimation(PluginInstance* inst, std::string_view fileName) {
 void CapturePaintedFrame(WndProp* wp) {
     CaptureMPEGFrame(wp);
     PluginInstance* inst = wp->This;
-    if (!inst->tiffFileName.empty() && wp == inst->pWndProp && wp->width > 0 && wp->height > 0) {
-        inst->capturedFrame = ReadFrame(wp);
-    }
+    const bool wanted = !inst->tiffFileName.empty() || inst->captureWanted;
+    if (wanted && wp == inst->pWndProp && wp->width > 0 && wp->height > 0) inst->capturedFrame = ReadFrame(wp);
 }
 
 void SaveCapturedFrame(PluginInstance* inst) {
+    // A pending name then stays for the next paint.
+    if (inst->captureWanted) return;
     const std::optional<Image> frame = std::exchange(inst->capturedFrame, std::nullopt);
     if (!frame) return;
     // The name is away while a box is up, so that the paints behind the box do not pile more boxes on it.
@@ -147,6 +148,19 @@ void SaveCapturedFrame(PluginInstance* inst) {
         ShowBox(*box);
     }
     if (inst->tiffFileName.empty() && (inst->playCameras || inst->playSequence)) inst->tiffFileName = pattern;
+}
+
+bool SavePaintedFrameAs(PluginInstance* inst, const std::string& fileName) {
+    inst->captureWanted = true;
+    SendCommand(inst, Command::Paint);
+    inst->captureWanted = false;
+    const std::optional<Image> frame = std::exchange(inst->capturedFrame, std::nullopt);
+    if (!inst->tiffFileName.empty()) RequestRedraw(inst);
+    if (!frame) return false;
+    ++frameCounter;  // it is a saved frame like any other
+    const std::optional<PendingBox> box = SaveFrameTIFF(*frame, fileName, inst->url);
+    if (box) ShowBox(*box);
+    return !box;
 }
 
 }  // namespace korvala

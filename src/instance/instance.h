@@ -229,6 +229,7 @@ struct PluginInstance {
 
     std::string tiffFileName;            // the next paint is saved under this name or pattern; empty for none
     std::optional<Image> capturedFrame;  // between that paint and its file
+    bool captureWanted = false;          // a caller waits for the next paint's picture, and writes it itself
 
     RecordedSession session;
     RemoteState remoteState;

@@ -56,6 +56,7 @@ struct StreamScene {
     bool connected = false;
     std::string replyCarry;       // received, and not yet part of a line
     bool replyAbandoned = false;  // the rest of the last reply may still come
+    int staleReplyEnds = 0;       // of its empty lines, those that have not come yet
     std::string sessionId;
     int cseqSent = 0;
     float throughput = 0;  // Mbit/s, as the server reports it
@@ -74,6 +75,7 @@ struct StreamScene {
     // Under the instance lock.
     int serverFrame = -1;  // the number that the latest frame carried; negative for none
     SceneNews news;
+    bool frameHeld = false;  // the front frame is to be saved, and the next may not take its place yet
 };
 
 struct StreamClientState {
@@ -94,8 +96,8 @@ struct StreamClientState {
     std::array<GuiParameter, kMaxGuiParameters> gui;
     int guiCount = 0;
 
-    // Saving every frame that is shown.
-    bool saveFrames = false;
+    // Saving every frame that is shown. The receive thread looks at the flag.
+    std::atomic<bool> saveFrames = false;
     std::string framePrefix, frameSuffix;
     int frameDigits = 0;
 
@@ -104,7 +106,8 @@ struct StreamClientState {
     bool showingFailures = false;
 
     Thread receiveThread;
-    SocketWaker receiveWaker;              // a wake-up ends the thread
+    SocketWaker receiveWaker;  // makes the thread look again at the scenes, or end
+    std::atomic<bool> stopReceiving = false;
     std::atomic<bool> newsPosted = false;  // the window thread has been asked to look
 };
 

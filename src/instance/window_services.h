@@ -29,6 +29,9 @@ void ActivateWindow(PluginInstance* inst);
 // once the context and the instance lock have been released, since that may end in a message box.
 void CapturePaintedFrame(WndProp* wp);
 void SaveCapturedFrame(PluginInstance* inst);
+// Paints now and writes the picture under exactly this name, or shows in a box why it could not. True when the file
+// was written.
+bool SavePaintedFrameAs(PluginInstance* inst, const std::string& fileName);
 
 // Has the open dialogs show what has changed, which records and sends nothing. Every bus command, command line and
 // peer's message ends with this, so only a change that comes by another way needs a call of its own.

@@ -70,21 +70,23 @@ void NoteFrame(PluginInstance* inst, const StreamBuffer& back, Findings& found) 
 }
 
 // Steering records are meant for the client and are no part of the picture: the others close up over them. No byte
-// moves twice, however many there are.
-Findings ScanRecords(PluginInstance* inst, StreamBuffer& back) {
+// moves twice, however many there are. With `oneFrame` the scan ends behind the first whole frame.
+Findings ScanRecords(PluginInstance* inst, StreamBuffer& back, bool oneFrame) {
     Findings found;
     uint32_t next = back.resume;
     const auto closeUp = [&](uint32_t size) {
         if (next != back.resume) std::memmove(back.base.get() + back.resume, back.base.get() + next, size);
     };
-    while (const RecordHeader* record = CompleteRecordAt(back, next)) {
+    while (const RecordHeader* record = oneFrame && found.frames > 0 ? nullptr : CompleteRecordAt(back, next)) {
         const RecordHeader header = *record;
         if (header.type != RecordType::Steering) {
             closeUp(header.size());
             back.resume += header.size();
             if (header.type == RecordType::End) NoteFrame(inst, back, found);
         } else if (header.subType == kSteeringFrameCount && header.length() == sizeof(uint32_t)) {
-            found.frameCount = Truncate(BigEndian32(record->payload()));
+            // A scene of no frames could never be played again.
+            const int frameCount = Truncate(BigEndian32(record->payload()));
+            if (frameCount >= 1) found.frameCount = frameCount;
         }
         next += header.size();
     }
@@ -127,9 +129,16 @@ std::span<std::byte> RoomForFrame(PluginInstance* inst, int scene) {
     return std::as_writable_bytes(std::span(back.base.get(), back.capacity).subspan(back.length));
 }
 
+bool IsFrameHeld(PluginInstance* inst, const StreamScene& scene) {
+    const LockGuard locked = LockInstance(inst);
+    return scene.frameHeld;
+}
+
 FrameCheck CheckFrameEnd(PluginInstance* inst, int scene) {
     StreamScene& state = inst->streamClient.scenes[scene];
-    const Findings found = ScanRecords(inst, state.backStream);
+    if (IsFrameHeld(inst, state)) return FrameCheck::Nothing;
+    const bool saving = inst->streamClient.saveFrames;
+    const Findings found = ScanRecords(inst, state.backStream, saving);
     if (found.frames == 0 && !found.frameCount) return FrameCheck::Nothing;
 
     const LockGuard locked = LockInstance(inst);
@@ -138,6 +147,7 @@ FrameCheck CheckFrameEnd(PluginInstance* inst, int scene) {
     SwapFrameBuffers(inst, scene, found.frameStart, found.frameEnd);
     state.serverFrame = found.serverFrame.value_or(state.serverFrame);
     state.news.frames += found.frames;
+    state.frameHeld = saving;
     return FrameCheck::NewFrame;
 }
 

@@ -22,7 +22,11 @@ enum class FrameCheck { Nothing, NewFrameCount, NewFrame };
 
 // Goes through what has been added to the back buffer, and enters the whole frames and any frame count that the server
 // announced in the scene's news. Of several frames only the newest is swapped in: each swap may have to wait for a
-// paint, and a slow renderer would fall ever further behind the server.
+// paint, and a slow renderer would fall ever further behind the server. While frames are being saved, though, each one
+// is swapped in alone and held, and nothing more is done for the scene until the window thread has let it go.
 FrameCheck CheckFrameEnd(PluginInstance* inst, int scene);
+
+// True while the scene's frame is being saved.
+bool IsFrameHeld(PluginInstance* inst, const StreamScene& scene);
 
 }  // namespace korvala

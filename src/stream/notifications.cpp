@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "render/frame.h"
 #include "stream/description.h"
+#include "stream/receive_thread.h"
 #include "stream/session.h"
 
 namespace korvala {
@@ -54,12 +55,15 @@ std::optional<int> TakeFrames(PluginInstance* inst, StreamScene* scene) {
     return AdvancePosition(inst->streamClient, *scene, frames);
 }
 
-// Also shown in the status line.
-std::string MakeFrameFileName(PluginInstance* inst, int frame) {
-    const StreamClientState& client = inst->streamClient;
-    std::string name = client.framePrefix + Format("%0*d", client.frameDigits, frame) + client.frameSuffix;
-    NPN_Status(inst->npp, Format("Frame Nr. %d: %s", frame, name.c_str()));
-    return name;
+std::string MakeFrameFileName(const StreamClientState& client, int frame) {
+    return client.framePrefix + Format("%0*d", client.frameDigits, frame) + client.frameSuffix;
+}
+
+// The frame is drawn and written now, while the receive thread holds the next one back. The status line names only a
+// file that was written; one that was not has been told of in a box.
+void SaveShownFrame(PluginInstance* inst, int frame) {
+    const std::string name = MakeFrameFileName(inst->streamClient, frame);
+    if (SavePaintedFrameAs(inst, name)) NPN_Status(inst->npp, Format("Frame Nr. %d: %s", frame, name.c_str()));
 }
 
 }  // namespace
@@ -74,11 +78,13 @@ bool OnFrameCountChanged(PluginInstance* inst, int scene) {
 }
 
 bool OnFrameComplete(PluginInstance* inst, int scene) {
-    const std::optional<int> frame = TakeFrames(inst, FindStreamScene(inst, scene));
-    if (!frame) return false;
+    StreamScene* completed = FindStreamScene(inst, scene);
+    const std::optional<int> frame = TakeFrames(inst, completed);
+    if (frame && inst->streamClient.saveFrames) SaveShownFrame(inst, *frame);
+    if (completed && !IsDestroyed(inst)) ReleaseFrame(inst, *completed);
+    if (!frame || IsDestroyed(inst)) return false;
     // A page opens with its first frame standing still.
     if (std::exchange(inst->pauseAtNextFrame, false)) PostCommand(inst, Command::PauseStream);
-    if (inst->streamClient.saveFrames) inst->tiffFileName = MakeFrameFileName(inst, *frame);
     RequestRedraw(inst);
     return true;
 }

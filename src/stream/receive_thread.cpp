@@ -51,6 +51,12 @@ void EndReception(PluginInstance* inst, StreamScene& scene) {
     PostNews(inst);
 }
 
+void EnterFrames(Receiver& receiver, int index) {
+    const FrameCheck check = CheckFrameEnd(receiver.inst, index);
+    if (check == FrameCheck::NewFrame) receiver.frameBegun = false;
+    if (check != FrameCheck::Nothing) PostNews(receiver.inst);
+}
+
 // The result is that of Receive.
 int ReceiveOnce(Receiver& receiver, int index) {
     PluginInstance* inst = receiver.inst;
@@ -63,17 +69,27 @@ int ReceiveOnce(Receiver& receiver, int index) {
 
     if (!std::exchange(receiver.frameBegun, true)) RecordMeasurement(inst, Measure::DataInput, kFrameBegun);
     scene.backStream.length += count;
-    const FrameCheck check = CheckFrameEnd(inst, index);
-    if (check == FrameCheck::NewFrame) receiver.frameBegun = false;
-    if (check != FrameCheck::Nothing) PostNews(inst);
+    EnterFrames(receiver, index);
     return count;
 }
 
-// False when the scene's data has ended.
+// False when the scene's data has ended. A scene whose frame is held reads no more, so that a server that sends faster
+// than frames are saved is slowed down rather than outrun.
 bool ReceiveScene(Receiver& receiver, int index) {
+    const StreamScene& scene = receiver.inst->streamClient.scenes[index];
     int count = ReceiveOnce(receiver, index);
-    for (int reads = 1; reads < kReadsPerTurn && count >= kBulkRead; ++reads) count = ReceiveOnce(receiver, index);
+    for (int reads = 1; reads < kReadsPerTurn && count >= kBulkRead && !IsFrameHeld(receiver.inst, scene); ++reads) {
+        count = ReceiveOnce(receiver, index);
+    }
     return count > 0 || count == kSocketNotReady;
+}
+
+// The frames that waited in the back buffer behind a held one are entered first.
+bool IsWaitingForData(Receiver& receiver, int index) {
+    const StreamScene& scene = receiver.inst->streamClient.scenes[index];
+    if (!scene.dataExpected || IsFrameHeld(receiver.inst, scene)) return false;
+    EnterFrames(receiver, index);
+    return !IsFrameHeld(receiver.inst, scene);
 }
 
 void ReceiveThread(Receiver receiver) {
@@ -82,11 +98,11 @@ void ReceiveThread(Receiver receiver) {
     RecordMeasurement(inst, Measure::DataInput, kThreadStarted);
     while (std::ranges::any_of(scenes, &StreamScene::dataExpected)) {
         std::array<SocketWait, kMaxStreamScenes> waits;
-        for (size_t i = 0; i < scenes.size(); ++i) {
-            if (scenes[i].dataExpected) waits[i].socket = &scenes[i].sockets[kDataConnection];
+        for (int i = 0; i < std::ssize(scenes); ++i) {
+            if (IsWaitingForData(receiver, i)) waits[i].socket = &scenes[i].sockets[kDataConnection];
         }
         const WaitResult result = WaitForSockets(waits, kWaitForever, &inst->streamClient.receiveWaker);
-        if (result == WaitResult::Woken) break;
+        if (inst->streamClient.stopReceiving) break;
         for (int i = 0; i < std::ssize(scenes); ++i) {
             const bool ended = waits[i].readable ? !ReceiveScene(receiver, i) : result == WaitResult::Failed;
             if (ended && scenes[i].dataExpected) EndReception(inst, scenes[i]);
@@ -102,7 +118,9 @@ bool StartReceiveThread(PluginInstance* inst) {
     for (StreamScene& scene : StreamScenes(inst)) {
         scene.dataExpected = scene.connected;
         scene.news = {};
+        scene.frameHeld = false;
     }
+    client.stopReceiving = false;
     const Receiver receiver{inst,
                             settings.socketBufferSize > 0 ? static_cast<size_t>(settings.socketBufferSize) : SIZE_MAX};
     const bool started = client.receiveWaker.open() &&
@@ -114,16 +132,26 @@ bool StartReceiveThread(PluginInstance* inst) {
 
 void StopReceiveThread(PluginInstance* inst) {
     StreamClientState& client = inst->streamClient;
+    client.stopReceiving = true;
     client.receiveWaker.wake();
     JoinThread(client.receiveThread);
     client.receiveWaker.close();
     for (StreamScene& scene : StreamScenes(inst)) CloseScene(inst, scene);
 }
 
+void ReleaseFrame(PluginInstance* inst, StreamScene& scene) {
+    {
+        const LockGuard locked = LockInstance(inst);
+        if (!std::exchange(scene.frameHeld, false)) return;
+    }
+    inst->streamClient.receiveWaker.wake();
+}
+
 void CloseScene(PluginInstance* inst, StreamScene& scene) {
     inst->streamClient.transport->close(scene, kDataConnection);
     inst->streamClient.transport->close(scene, kControlConnection);
     scene.connected = scene.replyAbandoned = false;
+    scene.staleReplyEnds = 0;
     scene.replyCarry.clear();
     scene.backStream.length = scene.backStream.resume = 0;
 }

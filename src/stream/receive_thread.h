@@ -12,6 +12,9 @@ namespace korvala {
 // Waits for the thread's end, then closes every scene. Not under the instance lock.
 void StopReceiveThread(PluginInstance* inst);
 
+// Lets the thread put the scene's next frame in the place of the one that was held for saving.
+void ReleaseFrame(PluginInstance* inst, StreamScene& scene);
+
 // Closes both connections of a scene that the thread does not read, and drops its unfinished frame and reply.
 void CloseScene(PluginInstance* inst, StreamScene& scene);
 

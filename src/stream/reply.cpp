@@ -1,5 +1,7 @@
 #include "stream/reply.h"
 
+#include <utility>
+
 #include "instance/text.h"
 #include "stream/failures.h"
 #include "stream/transport.h"
@@ -43,11 +45,14 @@ bool MoveToLine(std::string& carry, std::string& line) {
     return complete;
 }
 
-bool rtsppoll(const Reply& reply, const Socket& socket) {
+// A wait that the reply's deadline ends, rather than silence, has cut the reply.
+bool rtsppoll(Reply& reply, const Socket& socket) {
     const uint32_t elapsed = TickCount() - reply.startTick;
-    if (elapsed >= kMaxReplyMs) return false;
-    const WaitResult result = WaitUntilReadable(socket, std::min(kServerTimeoutMs, kMaxReplyMs - elapsed));
+    const uint32_t left = elapsed < kMaxReplyMs ? kMaxReplyMs - elapsed : 0;
+    const WaitResult result =
+        left > 0 ? WaitUntilReadable(socket, std::min(kServerTimeoutMs, left)) : WaitResult::TimedOut;
     if (result == WaitResult::Failed) NoteFailure(reply.inst, "rtsppoll:\n" + SocketErrorText());
+    if (result == WaitResult::TimedOut) reply.cut = reply.cut || left <= kServerTimeoutMs;
     return result == WaitResult::Ready;
 }
 
@@ -70,16 +75,28 @@ ReplyCode getevent(Reply& reply) {
     StreamScene& scene = reply.inst->streamClient.scenes[reply.scene];
     const Socket& socket = scene.sockets[kControlConnection];
     reply.line.clear();
-    if (++reply.lineCount > kMaxReplyLines) return ReplyCode::TimedOut;
+    if (++reply.lineCount > kMaxReplyLines) {
+        reply.cut = true;
+        return ReplyCode::TimedOut;
+    }
     for (;;) {
         const bool complete = MoveToLine(scene.replyCarry, reply.line);
         if (reply.line.size() > kMaxLineLength) {
             return Fail(reply, complete ? "getevent:\nbuffer overflow B" : "getevent:\nbuffer overflow A");
         }
-        if (complete) return Classify(reply.line);
+        if (complete) {
+            const ReplyCode code = Classify(reply.line);
+            reply.emptyLines += code == ReplyCode::Empty;
+            return code;
+        }
 
         if (!socket.isOpen()) return Fail(reply, "getevent:\nrtsp_filedescriptor=0");
-        if (!rtsppoll(reply, socket)) return ReplyCode::TimedOut;
+        if (!rtsppoll(reply, socket)) {
+            // The line goes back, so that whoever reads on finds it whole.
+            reply.cut = reply.cut || !reply.line.empty() || !scene.replyCarry.empty();
+            scene.replyCarry.insert(0, std::exchange(reply.line, {}));
+            return ReplyCode::TimedOut;
+        }
         const int count = ReadIntoCarry(reply.inst, scene);
         if (count == kSocketFailed) return Fail(reply, "getevent:\nkv_read error");
         if (count == kSocketClosed) {
@@ -95,9 +112,23 @@ void kv_drain_reply(Reply& reply) {
     }
 }
 
-void DiscardReplyBytes(PluginInstance* inst, StreamScene& scene) {
-    for (int reads = 0; reads < kMaxReplyLines && ReadIntoCarry(inst, scene) > 0; ++reads) continue;
+bool SkipAbandonedReply(Reply& reply) {
+    StreamScene& scene = reply.inst->streamClient.scenes[reply.scene];
+    while (scene.staleReplyEnds > 0) {
+        const ReplyCode code = getevent(reply);
+        if (code == ReplyCode::TimedOut || code == ReplyCode::Other) {
+            // One request is lost to it, and no more: the next one starts from whatever has come by then.
+            scene.staleReplyEnds = 0;
+            scene.replyCarry.clear();
+            return false;
+        }
+        scene.staleReplyEnds -= code == ReplyCode::Empty;
+    }
+    for (int reads = 0; reads < kMaxReplyLines && ReadIntoCarry(reply.inst, scene) > 0; ++reads) continue;
     scene.replyCarry.clear();
+    scene.replyAbandoned = false;
+    reply.lineCount = reply.emptyLines = 0;
+    return true;
 }
 
 std::optional<std::string_view> ValueOfLine(std::string_view line) {

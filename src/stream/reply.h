@@ -31,16 +31,20 @@ struct Reply {
     uint32_t startTick = TickCount();
     int lineCount = 0;
     std::string line{};  // the latest, without its CR LF
+    bool cut = false;    // it timed out inside a line, or went on for too long: the rest may still come
+    int emptyLines = 0;
 };
 
-// Reads the next line. A reply that goes on for too long, in time or in lines, has timed out.
+// Reads the next line. A reply that goes on for too long, in time or in lines, has timed out, and so has one that stays
+// silent for too long.
 ReplyCode getevent(Reply& reply);
 
 // Reads on to the end of the header, as long as the lines make sense.
 void kv_drain_reply(Reply& reply);
 
-// Drops what has arrived so far, so that a late reply is not taken for the next one.
-void DiscardReplyBytes(PluginInstance* inst, StreamScene& scene);
+// Before a request: reads what is left of a reply that was given up, up to its last empty line, and drops what else has
+// arrived, so that none of it is taken for the next reply. False when it does not come in time.
+bool SkipAbandonedReply(Reply& reply);
 
 // The text behind the line's first blank.
 std::optional<std::string_view> ValueOfLine(std::string_view line);

@@ -1,5 +1,7 @@
 #include "stream/requests.h"
 
+#include <algorithm>
+
 #include "instance/numbers.h"
 #include "instance/text.h"
 #include "platform/browser.h"
@@ -151,15 +153,30 @@ std::string TimeoutText(const StreamScene& scene, const Request& request) {
                   scene.addresses[kControlConnection].port);
 }
 
-Complaint ReadReply(Reply reply, StreamScene& scene, const Request& request) {
+// The rest of a reply that has been given up is skipped before the next one. An answer ends with its body, a refusal
+// with its header.
+void AbandonReply(StreamScene& scene, const Reply& reply, int ends) {
+    scene.replyAbandoned = true;
+    scene.staleReplyEnds = std::max(ends - reply.emptyLines, 0);
+}
+
+Complaint ReadReply(Reply& reply, StreamScene& scene, const Request& request) {
+    const int answerEnds = request.replyHasBody ? 2 : 1;
     const ReplyCode status = getevent(reply);
-    if (status == ReplyCode::TimedOut) return TimeoutText(scene, request);
+    if (status == ReplyCode::TimedOut) {
+        AbandonReply(scene, reply, answerEnds);
+        return TimeoutText(scene, request);
+    }
     Complaint complaint;
     if (status != ReplyCode::Ok) complaint = "Error on RTSP-Server " + scene.serverName + ":\n" + reply.line;
 
     for (bool inBody = false; !complaint;) {
         switch (const ReplyCode code = getevent(reply)) {
-            case ReplyCode::TimedOut: return request.silenceEndsReply ? Complaint() : TimeoutText(scene, request);
+            // Silence between two lines may end a header; a deadline inside one never does.
+            case ReplyCode::TimedOut:
+                if (request.silenceEndsReply && !reply.cut) return std::nullopt;
+                AbandonReply(scene, reply, answerEnds);
+                return TimeoutText(scene, request);
             case ReplyCode::Empty:
                 if (inBody || !request.replyHasBody) return std::nullopt;
                 inBody = true;
@@ -169,15 +186,20 @@ Complaint ReadReply(Reply reply, StreamScene& scene, const Request& request) {
         }
     }
     kv_drain_reply(reply);
+    AbandonReply(scene, reply, status == ReplyCode::Ok ? answerEnds : 1);
     return complaint;
 }
 
 bool Ask(PluginInstance* inst, int index, const Request& request) {
     StreamScene& scene = inst->streamClient.scenes[index];
-    if (scene.replyAbandoned) DiscardReplyBytes(inst, scene);
-    WriteRequest(inst->streamClient, scene, request);
-    const Complaint complaint = ReadReply({inst, index}, scene, request);
-    scene.replyAbandoned = complaint.has_value();
+    Reply reply{inst, index};
+    Complaint complaint;
+    if (scene.replyAbandoned && !SkipAbandonedReply(reply)) {
+        complaint = TimeoutText(scene, request);  // the request has not been sent
+    } else {
+        WriteRequest(inst->streamClient, scene, request);
+        complaint = ReadReply(reply, scene, request);
+    }
     if (complaint) NoteFailure(inst, *complaint);
     return !complaint;
 }

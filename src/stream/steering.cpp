@@ -84,4 +84,13 @@ std::string SendGuiLine(PluginInstance* inst, int index, double number) {
     return line;
 }
 
+std::string SteerParameter(PluginInstance* inst, int index, double GuiParameter::*number, double value) {
+    GuiParameter* parameter = FindGuiParameter(inst, index);
+    if (!parameter) return {};
+    const bool typed = IsGuiType(parameter->type);
+    if (typed) parameter->*number = ToGuiType(parameter->type, value);
+    if (number != &GuiParameter::value) return {};
+    return SendGuiLine(inst, index, typed ? parameter->value : 0);
+}
+
 }  // namespace korvala

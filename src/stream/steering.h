@@ -31,4 +31,9 @@ bool kv_parse_gui(StreamClientState& client, std::string_view fields);
 // nothing. Returns the line, sent or not; it is empty when there is no such parameter.
 std::string SendGuiLine(PluginInstance* inst, int index, double number);
 
+// Stores one of the parameter's numbers in its type; a parameter of no known type keeps its numbers. A new value is
+// sent as by SendGuiLine, and the line returned. The bounds are only the slider's: the server would take a line with
+// one for a new value, so they are not sent, and the result is empty.
+std::string SteerParameter(PluginInstance* inst, int index, double GuiParameter::*number, double value);
+
 }  // namespace korvala

@@ -32,7 +32,7 @@ constexpr Export kExports[] = {
 void RunExportCommand(const CommandCall& call) {
     const Export& chosen = *std::ranges::find(kExports, call.command, &Export::command);
     // While a stream's frames are being saved, any TIFF item stops that.
-    if (&chosen.question != &kMpegVideo && std::exchange(call.inst->streamClient.saveFrames, false)) return;
+    if (&chosen.question != &kMpegVideo && call.inst->streamClient.saveFrames.exchange(false)) return;
     if (const auto fileName = AskForFileName(call.inst, chosen.question)) chosen.start(call.inst, *fileName);
 }
 

@@ -42,7 +42,7 @@ Fountain::Fountain() {
 
 void Fountain::steer(int index, double value) {
     if (index < 0 || index >= std::ssize(parameters_)) return;
-    GuiParameter& parameter = parameters_[index];
+    SteeringParameter& parameter = parameters_[index];
     parameter.value = std::clamp(value, parameter.minimum, parameter.maximum);
 }
 

@@ -4,9 +4,11 @@
 #include <array>
 #include <deque>
 #include <random>
+#include <span>
+#include <vector>
 
-#include "instance/stream_client.h"
 #include "scene_writer/scene_writer.h"
+#include "stream_server/wire.h"
 
 namespace korvala::server {
 
@@ -22,7 +24,7 @@ class Fountain {
 public:
     Fountain();
 
-    std::span<const GuiParameter> parameters() const { return parameters_; }
+    std::span<const SteeringParameter> parameters() const { return parameters_; }
     // The value is kept within the parameter's range. An index without a parameter does nothing.
     void steer(int index, double value);
 
@@ -40,11 +42,11 @@ private:
 
     Drop launch();
 
-    std::array<GuiParameter, 4> parameters_{{
-        {.name = "drops", .type = kGuiInt, .minimum = 10, .maximum = 2000, .value = 200},
-        {.name = "gravity", .type = kGuiFloat, .minimum = 2, .maximum = 30, .value = 6},
-        {.name = "spread", .type = kGuiDouble, .minimum = 0.01, .maximum = 1, .value = 0.2},
-        {.name = "suspended", .type = kGuiInt, .minimum = 0, .maximum = 1, .value = 0},
+    std::array<SteeringParameter, 4> parameters_{{
+        {.name = "drops", .type = kIntegerParameter, .minimum = 10, .maximum = 2000, .value = 200},
+        {.name = "gravity", .type = kFloatParameter, .minimum = 2, .maximum = 30, .value = 6},
+        {.name = "spread", .type = kDoubleParameter, .minimum = 0.01, .maximum = 1, .value = 0.2},
+        {.name = "suspended", .type = kIntegerParameter, .minimum = 0, .maximum = 1, .value = 0},
     }};
     std::vector<Drop> drops_;
     std::minstd_rand random_;

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "instance/stream_client.h"
+#include "platform/socket.h"
 #include "stream_server/session.h"
+#include "stream_server/wire.h"
 
 namespace {
 
@@ -29,15 +30,15 @@ int main(int argc, char** argv) {
     }
 
     const Socket listener = OpenTcpSocket();
-    if (Bind(listener, {*address, kDefaultControlPort}) && Listen(listener, kMaxStreamScenes)) {
-        std::printf("Listening on %s:%d\n", argument.c_str(), kDefaultControlPort);
+    if (Bind(listener, {*address, server::kControlPort}) && Listen(listener, server::kMaxScenesOfAPage)) {
+        std::printf("Listening on %s:%d\n", argument.c_str(), server::kControlPort);
         std::fflush(stdout);
         for (int sessionId = 1; WaitUntilReadable(listener, kWaitForever) == WaitResult::Ready; ++sessionId) {
             Socket control = Accept(listener);
             if (control.isOpen()) std::thread(server::ServeSession, std::move(control), sessionId).detach();
         }
     }
-    std::fprintf(stderr, "korvala-stream-server: cannot listen on %s:%d: %s\n", argument.c_str(), kDefaultControlPort,
+    std::fprintf(stderr, "korvala-stream-server: cannot listen on %s:%d: %s\n", argument.c_str(), server::kControlPort,
                  SocketErrorText().c_str());
     return EXIT_FAILURE;
 }

@@ -13,7 +13,6 @@ constexpr double kSlowestRate = 0.1, kMegabitsPerByte = 8e-6;
 constexpr uint32_t kReplyTimeoutMs = 3000;
 constexpr size_t kMaxUnparsedBytes = 4096;
 constexpr std::string_view kLineEnd = "\r\n", kBlockEnd = "\r\n\r\n";
-constexpr std::string_view kTransport = "KVP/KVP/TCP";
 
 // The rest of the line that begins with the name.
 std::optional<TextReader> Field(std::string_view request, std::string_view name) {
@@ -128,7 +127,7 @@ private:
         std::string lines =
             optionLines() + Format("\r\nthroughput: %.3g\r\n", frameBytes_ * kMegabitsPerByte * framesPerSec_);
         int number = 0;
-        for (const GuiParameter& p : fountain_.parameters()) {
+        for (const SteeringParameter& p : fountain_.parameters()) {
             lines +=
                 Format("gui: %d,%d,%g,%g,%g,%s\r\n", ++number, p.type, p.value, p.minimum, p.maximum, p.name.c_str());
         }

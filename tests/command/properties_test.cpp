@@ -93,7 +93,8 @@ TEST_F(Properties, OfSteeringAreNumbersOfTheParametersType) {
     for (const auto& [type, value, line, stored] : cases) {
         runAll({std::string("set steering $data_type ") + type});
         for (const std::string key : {"$data_value", "$data_from", "$data_to"}) {
-            EXPECT_EQ(run("set steering " + key + " " + value), (Answer{0, line}));
+            // Only a new value is sent.
+            EXPECT_EQ(run("set steering " + key + " " + value), (Answer{0, key == "$data_value" ? line : ""}));
             EXPECT_EQ(get("steering " + key), stored);
         }
     }

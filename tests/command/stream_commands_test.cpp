@@ -24,8 +24,8 @@ TEST_F(StreamLines, DriveTheServer) {
         {"reset stream", 0, "PAUSE GET_PARAMETER PLAY ", "npt=0-"},
         {"set stream $frame 50", 0, "PAUSE GET_PARAMETER PLAY ", "npt=5-"},
         {"set stream $fps 25", 0, "PAUSE GET_PARAMETER SET_PARAMETER PLAY ", "npt=2-"},
-        {"set stream $loop 1", 0, "SET_PARAMETER ", "autorepeat: 1"},
-        {"set stream $track_end 1", 0, "SET_PARAMETER ", "track_end: 1"},
+        {"set stream $track_end 1", 0, "", ""},
+        {"set stream $loop 1", 0, "SET_PARAMETER ", "autorepeat: 1\r\nsendmax: 1\r\ntrack_end: 1\r\n"},
         {"set stream $complexity 0", 0, "SET_PARAMETER ", "reduce_complexity: 0"},
         {"stop stream", 0, "TEARDOWN ", ""},
         {"set stream $frame 75", 0, "SETUP SET_PARAMETER GET_PARAMETER PLAY ", "npt=3-"},
@@ -42,6 +42,8 @@ TEST_F(StreamLines, DriveTheServer) {
         EXPECT_THAT(texts, testing::HasSubstr(step.text)) << step.line;
     }
 
+    // A bound is the slider's alone: the server would take it for a new value.
+    RunLine(module(), "set steering $data_to 99");
     RunLine(module(), "set steering $data_value 12");
     EXPECT_TRUE(WaitUntil([&] { return server.received() == "gui: 0,1,12\r\n"; }));
 

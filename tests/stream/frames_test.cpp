@@ -1,5 +1,7 @@
+#include "instance/text.h"
 #include "resources/dialog_ids.h"
 #include "stream/stream_test.h"
+#include "support/command_line.h"
 
 namespace korvala::test {
 namespace {
@@ -57,7 +59,7 @@ TEST_F(StreamFrames, AreNeitherTornNorLostInAFlood) {
     constexpr int kFrames = 10'000;
     Plugin& plugin = play({server.scene()});
     const StreamScene& scene = ClientOf(plugin).scenes[0];
-    ClientOf(plugin).forceSpeed = 0;  // frames are then counted
+    RunLine(module(), "set stream $force_speed 0");  // frames are then counted
     const auto sizeOf = [](uint8_t filling) { return 1 + filling * 37u; };
     const std::jthread sender([&] {
         for (int i = 0; i < kFrames; ++i) server.send(FilledFrame(sizeOf(i), static_cast<char>(i)));
@@ -93,14 +95,14 @@ TEST_F(StreamFrames, OfOtherScenesGoOnWhenOneEndsOrIsHidden) {
     ASSERT_TRUE(Shows(plugin, kBlue));
     EXPECT_TRUE(Shows(plugin, kRed)) << "the last whole frame stays";
 
-    client.scenes[0].rendered = 0;
+    RunLine(module(), "set stream $render 0");
     other.send(Frame(3, kGreenPaint, 2));
     other.closeData();
     ASSERT_TRUE(Reaches(plugin, SessionState::Idle));
     EXPECT_EQ(plugin.picture().count(kRed), 0);
     EXPECT_FALSE(client.receiveThread.handle);
 
-    client.scenes[0].rendered = 1;
+    RunLine(module(), "set stream $render 1");
     plugin.command(Command::PlayStream);
     server.send(Frame(0, kBluePaint, -2));
     EXPECT_TRUE(Shows(plugin, kBlue)) << "nothing is left of the half frame";
@@ -128,9 +130,9 @@ TEST_F(StreamFrames, ThatNeverEndCostOnlyTheirScene) {
     std::vector<std::string> scenes(kMaxStreamScenes);
     scenes[0] = server.scene();
     Plugin& plugin = show(Description(scenes), {}, kStreamedMime);
-    ClientOf(plugin).startTime = 1;
+    RunLine(module(), "set stream $from 1");
     ASSERT_TRUE(server.waitFor("PLAY"));
-    plugin.state().pauseAtNextFrame = false;
+    SkipPauseAtFirstFrame(plugin);
 
     const std::jthread sender([&] {
         server.send(Frame(10, kGreenPaint));
@@ -214,6 +216,45 @@ TEST_F(StreamFrames, AreSavedUnderTheirOwnNumbersUntilTheMenuIsUsedAgain) {
     EXPECT_FALSE(std::filesystem::exists("frame0008.tif"));
     EXPECT_EQ(LoadPicture("frame123456.tif").center(), kGreen);
     EXPECT_EQ(prompts.fileDialogTitles.size(), 1);
+}
+
+TEST_F(StreamFrames, AreAllSavedWhenTheyComeBackToBack) {
+    constexpr int kFrames = 100;
+    const auto paintOf = [](int number) { return number % 3 == 0 ? kBluePaint : number % 2 ? kRedPaint : kGreenPaint; };
+    const auto colourOf = [](int number) { return number % 3 == 0 ? kBlue : number % 2 ? kRed : kGreen; };
+    play({server.scene()});
+    ASSERT_EQ(RunLine(module(), "save x tiff_animation burst***.tif").result, 0);
+    std::string burst;
+    for (int number = 1; number <= kFrames; ++number) burst += Frame(number, paintOf(number));
+    server.send(burst);
+
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Format("burst%03d.tif", kFrames)); }));
+    for (int number = 1; number <= kFrames; ++number) {
+        const std::string file = Format("burst%03d.tif", number);
+        EXPECT_THAT(statuses, Contains(Format("Frame Nr. %d: %s", number, file.c_str())));
+        ASSERT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(LoadPicture(file).center(), colourOf(number)) << file;
+    }
+}
+
+TEST_F(StreamFrames, ThatCannotBeWrittenAreToldOfEachOnce) {
+    Plugin& plugin = play({server.scene()});
+    RunLine(module(), "save x tiff_animation missing/frame*.tif");
+    server.send(Frame(1, kRedPaint) + Frame(2, kGreenPaint));
+    EXPECT_EQ(prompts.takeBox().text, "Save TIFF:\nOpen Error on\n\"missing/frame1.tif\"");
+    EXPECT_EQ(prompts.takeBox().text, "Save TIFF:\nOpen Error on\n\"missing/frame2.tif\"");
+    ASSERT_TRUE(Shows(plugin, kGreen));
+    EXPECT_THAT(takeBoxTexts(), testing::IsEmpty());
+    EXPECT_THAT(statuses, testing::Not(Contains(testing::HasSubstr("Frame Nr."))));
+}
+
+TEST_F(StreamFrames, CannotBeCountedDownToNone) {
+    Plugin& plugin = play({server.scene()});
+    server.send(SceneWriter().steering(0).bytes() + Frame(1, kRedPaint));
+    ASSERT_TRUE(Shows(plugin, kRed));
+    EXPECT_EQ(RunLine(module(), "stop stream").result, 0);
+    EXPECT_EQ(RunLine(module(), "play stream").result, 0);
+    EXPECT_TRUE(server.waitFor("PLAY", 2));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ TEST_F(StreamSession, SendsItsRequestsByteForByte) {
     EXPECT_THAT(statuses, Contains("Throughput of 1 streams [Mbps]: 1.5 (0) "));
     EXPECT_EQ(client.gui[0].name, "count");
 
+    // Nothing outside sets a fraction of a second, or the end of the range.
     client.startTime = 12.7f;
     client.endTime = 20.9f;
     plugin.command(Command::PlayStream);
@@ -31,6 +32,7 @@ TEST_F(StreamSession, SendsItsRequestsByteForByte) {
     plugin.command(Command::StopStream);
     plugin.command(Command::PauseStream);
 
+    // Stream Lines Control sets the filter, and its test follows the dialog; here only the request's bytes count.
     client.metaIndex = 2;
     client.metaCompare = 1;
     client.metaValue = 0.5;
@@ -131,6 +133,35 @@ TEST_F(StreamSession, OutlivesFailuresOfTheOtherRequests) {
     EXPECT_EQ(ClientOf(plugin).sessionState, SessionState::Idle);
     EXPECT_THAT(takeBoxTexts(), ElementsAre("Illegal request Number", "Illegal Parameter"));
     EXPECT_THAT(other.methods(), ElementsAre("SETUP", "PLAY"));
+}
+
+TEST_F(StreamSession, GivesUpOnRepliesThatTakeTooLongAndSkipsTheirRest) {
+    using namespace std::chrono_literals;
+    const std::string timeout = "Timeout on RTSP-Server " + server.host + ":1876";
+    // At this pace the reply's deadline falls inside its CSeq line.
+    const auto slowly = [&](const char* method, const std::string& reply) { server.replySlowly(method, reply, 500ms); };
+    const auto timed = [&](Plugin& plugin, Command command) {
+        const auto start = std::chrono::steady_clock::now();
+        plugin.command(command);
+        return std::chrono::steady_clock::now() - start;
+    };
+
+    slowly("SETUP", kOk + "CSeq: {cseq}\r\nTransport: KVP/KVP/TCP;server_port={port}\r\n\r\n");
+    Plugin& plugin = show(Description({server.scene()}), {}, kStreamedMime);
+    EXPECT_EQ(prompts.takeBox().text, "kv_setup: " + timeout);
+    EXPECT_THAT(takeBoxTexts(), IsEmpty());
+    EXPECT_EQ(ClientOf(plugin).sessionState, SessionState::Idle);
+
+    plugin.command(Command::PlayStream);
+    ASSERT_TRUE(Reaches(plugin, SessionState::Playing));
+    slowly("PAUSE", kOk + "CSeq: {cseq}\r\n\r\n");
+    EXPECT_LT(timed(plugin, Command::PauseStream), 11s);
+    EXPECT_THAT(takeBoxTexts(), ElementsAre(timeout));
+    EXPECT_EQ(ClientOf(plugin).sessionState, SessionState::Playing);
+    // Its rest comes before the answer to the next request, and is no part of it.
+    plugin.command(Command::PauseStream);
+    EXPECT_THAT(takeBoxTexts(), IsEmpty());
+    EXPECT_EQ(ClientOf(plugin).sessionState, SessionState::Paused);
 }
 
 TEST_F(StreamSession, TellsOfABadDescriptionAnAbsentServerAndAMediumWithoutDriver) {

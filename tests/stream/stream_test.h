@@ -26,6 +26,12 @@ inline std::string Frame(int number, Rgb colour, float x = 0) {
     return WaitUntil([&] { return Capture(plugin.view()).count(colour) > 1000; });
 }
 
+// A page opens with its first frame standing still, and nothing that a user or a page can do leaves that pause out.
+// The tests that are not about it turn it off here, directly.
+inline void SkipPauseAtFirstFrame(Plugin& plugin) {
+    plugin.state().pauseAtNextFrame = false;
+}
+
 class StreamTest : public PluginTest {
 protected:
     // While the servers are still there to answer.
@@ -34,7 +40,7 @@ protected:
     // Leaves out the pause at the first frame.
     Plugin& play(const std::vector<std::string>& scenes, const Parameters& parameters = {}) {
         Plugin& plugin = show(Description(scenes), parameters, kStreamedMime);
-        plugin.state().pauseAtNextFrame = false;
+        SkipPauseAtFirstFrame(plugin);
         EXPECT_TRUE(Reaches(plugin, SessionState::Playing));
         return plugin;
     }

@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <random>
 
-#include "instance/stream_client.h"
 #include "instance/text.h"
 #include "support/wait.h"
 
 namespace korvala::test {
 namespace {
 
+// The test's own figure, rather than the client's, so that a change on one side is seen.
+constexpr uint16_t kControlPort = 1876;
 constexpr uint32_t kSendTimeoutMs = std::chrono::milliseconds(kDeadline).count();
 constexpr int kBacklog = 100;  // data connections wait there until the test uses one
 constexpr char kStatus[] = "RTSP/1.0 200 OK\r\nCSeq: {cseq}\r\n";
@@ -65,7 +66,7 @@ std::string Description(const std::vector<std::string>& scenes) {
     return text;
 }
 
-ScriptedServer::ScriptedServer() : listener_(ListenOn(host, kDefaultControlPort)), dataListener_(ListenOn(host, 0)) {
+ScriptedServer::ScriptedServer() : listener_(ListenOn(host, kControlPort)), dataListener_(ListenOn(host, 0)) {
     EXPECT_TRUE(waker_.open());
     thread_ = std::thread(&ScriptedServer::run, this);
 }
@@ -83,6 +84,11 @@ std::string ScriptedServer::scene() const {
 void ScriptedServer::replyOnce(const std::string& method, std::string reply, Then then) {
     const std::lock_guard locked(mutex_);
     scripted_[method] = {std::move(reply), then};
+}
+
+void ScriptedServer::replySlowly(const std::string& method, std::string reply, std::chrono::milliseconds perByte) {
+    const std::lock_guard locked(mutex_);
+    scripted_[method] = {std::move(reply), Then::Listen, perByte};
 }
 
 std::vector<std::string> ScriptedServer::requests() const {
@@ -141,11 +147,22 @@ void ScriptedServer::serve(const Socket& control) {
     for (std::string request; waitUntilReadable(control) && ReceiveText(control, request) > 0;) {
         if (!IsComplete(request)) continue;
         const Reply reply = replyTo(std::exchange(request, {}));
-        SendAll(control, reply.text, kSendTimeoutMs);
+        sendReply(control, reply);
         if (reply.then == Then::Listen) continue;
         const std::string lastLine = reply.text.substr(reply.text.rfind('\n', reply.text.size() - 2) + 1);
         while (reply.then == Then::Repeat && !stopping_ && SendAll(control, lastLine, kSendTimeoutMs)) continue;
         return;
+    }
+}
+
+void ScriptedServer::sendReply(const Socket& control, const Reply& reply) {
+    if (reply.perByte.count() == 0) {
+        SendAll(control, reply.text, kSendTimeoutMs);
+        return;
+    }
+    for (size_t sent = 0; sent < reply.text.size() && !stopping_; ++sent) {
+        std::this_thread::sleep_for(reply.perByte);
+        if (!SendAll(control, reply.text.substr(sent, 1), kSendTimeoutMs)) return;
     }
 }
 

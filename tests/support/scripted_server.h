@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -39,6 +40,8 @@ public:
     // Replaces the reply to the next request of that method. "{cseq}" stands for its number, "{port}" for the data
     // port.
     void replyOnce(const std::string& method, std::string reply, Then then = Then::Listen);
+    // The same, byte by byte, each after that pause.
+    void replySlowly(const std::string& method, std::string reply, std::chrono::milliseconds perByte);
 
     // Of all connections so far, in order.
     std::vector<std::string> requests() const;
@@ -57,7 +60,10 @@ private:
     struct Reply {
         std::string text;
         Then then = Then::Listen;
+        std::chrono::milliseconds perByte{0};
     };
+
+    void sendReply(const Socket& control, const Reply& reply);
 
     void run();
     bool waitUntilReadable(const Socket& socket);

@@ -123,9 +123,7 @@ void RefreshSteeringDialog(Dialog& dialog) {
 }
 
 void Steer(PluginInstance* inst, int index, double value) {
-    GuiParameter& parameter = inst->streamClient.gui[index];
-    parameter.value = ToGuiType(parameter.type, value);
-    SendGuiLine(inst, index, parameter.value);
+    SteerParameter(inst, index, &GuiParameter::value, value);
 }
 
 template <bool suspended>
@@ -159,11 +157,8 @@ void ConfirmNumber(Dialog& dialog, const Input& input) {
                                             : dialog.real(input.control);
     if (!typed) return;
     const double value = ToGuiType(parameter->type, std::max(0.0, *typed));
-    double& number = parameter->*std::ranges::find(kEdits, input.control, &NumberEdit::edit)->number;
-    if (value == number) return;
-    // The bounds are only the slider's: the server would take a line with one for a new value.
-    if (input.control == IDC_PARAMETER_VALUE) return Steer(dialog.inst, dialog.inst->steeringParameter, value);
-    number = value;
+    double GuiParameter::*number = std::ranges::find(kEdits, input.control, &NumberEdit::edit)->number;
+    if (value != parameter->*number) SteerParameter(dialog.inst, dialog.inst->steeringParameter, number, value);
 }
 
 constexpr Action kActions[] = {

@@ -3,6 +3,7 @@
 #include "instance/numbers.h"
 #include "render/frame.h"
 #include "stream/description.h"
+#include "stream/session.h"
 #include "ui/dialogs/actions.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -22,13 +23,15 @@ struct StreamOption {
     int box;
     const char* property;
     int Client::*field;
+    void (*after)(PluginInstance* inst) = nullptr;  // what the command line does not
 };
 
 constexpr StreamOption kOptions[] = {
     {IDC_FORCE_SPEED, "stream $force_speed", &Client::forceSpeed},
     {IDC_REDUCE_COMPLEXITY, "stream $complexity", &Client::reduceComplexity},
     {IDC_AUTO_REPEAT, "stream $loop", &Client::autorepeat},
-    {IDC_TRACK_END, "stream $track_end", &Client::trackEnd},
+    // A command line only stores the flag, which the next request of options takes along; the box sends it now.
+    {IDC_TRACK_END, "stream $track_end", &Client::trackEnd, SendStreamOptions},
 };
 
 StreamScene& ShownScene(PluginInstance* inst) {
@@ -127,7 +130,9 @@ constexpr Action kActions[] = {
 
 void Act(Dialog& dialog, const Input& input) {
     for (const StreamOption& option : kOptions) {
-        if (input.is(option.box, Trigger::Click)) SetInteger(dialog.inst, option.property, dialog.checked(option.box));
+        if (!input.is(option.box, Trigger::Click)) continue;
+        SetInteger(dialog.inst, option.property, dialog.checked(option.box));
+        if (option.after && !IsDestroyed(dialog.inst)) option.after(dialog.inst);
     }
     Perform(kActions, dialog, input);
 }
