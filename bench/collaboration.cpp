@@ -5,13 +5,15 @@
 #include "instance/text.h"
 #include "measure.h"
 #include "remote/fixture.h"
-#include "remote/wire.h"
 #include "scene_writer/scene_writer.h"
 
 namespace korvala::test {
 namespace {
 
 constexpr int kRounds = 11;
+// Of the collaboration protocol, as its documentation has them.
+constexpr int kTranslation = 4, kNextSubCamera = 8;
+constexpr int kNewHops = 5;
 constexpr uint32_t kPatienceMs = std::chrono::milliseconds(kDeadline).count();
 
 float ShiftOf(int step) {
@@ -22,13 +24,13 @@ float ShiftOf(int step) {
 Bytes Burst(int firstStep, int lastStep, int hops) {
     Bytes bytes;
     uint32_t sequence = 2 * firstStep;
-    const auto add = [&](MessageCode code, const Bytes& payload) {
-        const Message message{.code = static_cast<int>(code), .payload = payload, .hops = hops, .sequence = sequence++};
+    const auto add = [&](int code, const Bytes& payload) {
+        const Message message{.code = code, .payload = payload, .hops = hops, .sequence = sequence++};
         std::ranges::copy(message.bytes(), std::back_inserter(bytes));
     };
     for (int step = firstStep; step <= lastStep; ++step) {
-        add(MessageCode::Translation, Floats({ShiftOf(step), 0, 0, kSceneObject}));
-        add(MessageCode::NextSubCamera, {});
+        add(kTranslation, Floats({ShiftOf(step), 0, 0, kSceneObject}));
+        add(kNextSubCamera, {});
     }
     return bytes;
 }
@@ -76,7 +78,7 @@ TEST_F(Collaboration, Burst) {
     std::vector<double> seconds, paints, possiblePaints;
     for (int round = 0; round < Sized(kRounds, 1); ++round) {
         const int first = round * steps + 1, last = first + steps - 1;
-        const Bytes burst = Burst(first, last, kInitialHops);
+        const Bytes burst = Burst(first, last, kNewHops);
         Bytes relayed(burst.size());
         bool inOrder = true;
         const auto allApplied = [&] {
@@ -94,7 +96,7 @@ TEST_F(Collaboration, Burst) {
         paints.push_back(TakePaints(inst));
         possiblePaints.push_back(PaintsAtFrameRate(plugin, seconds.back()));
         ASSERT_TRUE(inOrder);
-        ASSERT_TRUE(relayed == Burst(first, last, kInitialHops - 1));
+        ASSERT_TRUE(relayed == Burst(first, last, kNewHops - 1));
         ASSERT_GT(paints.back(), 0);
     }
 

@@ -97,8 +97,7 @@ CommandResult Scale(LineCall& call) {
     if (!read) return NotDone;
     const int object = call.inst->currentObject;
     const double base = read->mode == kAbsoluteMode ? 1 : call.inst->objectScale[object].scale;
-    SetScale(call.inst, object, ToFloat(base * read->numbers[0]), Peers::Tell);
-    return Done;
+    return DoneIf(SetScale(call.inst, object, ToFloat(base * read->numbers[0]), Peers::Tell));
 }
 
 CommandResult Translate(LineCall& call) {
@@ -107,8 +106,7 @@ CommandResult Translate(LineCall& call) {
     const int object = call.inst->currentObject;
     const Vec3 base = read->mode == kAbsoluteMode ? Vec3{} : call.inst->objectTranslation[object].offset;
     const auto moved = [&](int axis) { return ToFloat(double{base[axis]} + read->numbers[axis]); };
-    SetTranslation(call.inst, object, {moved(0), moved(1), moved(2)}, Peers::Tell);
-    return Done;
+    return DoneIf(SetTranslation(call.inst, object, {moved(0), moved(1), moved(2)}, Peers::Tell));
 }
 
 template <Rotation Which>
@@ -118,8 +116,7 @@ CommandResult Rotate(LineCall& call) {
     const auto [x, y, z, w] = read->numbers;
     const Quat quat = read->mode == kAxisAngleMode ? AxisToQuat({x, y, z}, w) : Quat{x, y, z, w};
     const bool absolute = Which == Rotation::Object && read->mode == kAbsoluteMode;
-    (absolute ? SetRotation : RotateBy)(call.inst, Which, call.inst->currentObject, quat, Peers::Tell);
-    return Done;
+    return DoneIf((absolute ? SetRotation : RotateBy)(call.inst, Which, call.inst->currentObject, quat, Peers::Tell));
 }
 
 void ToggleCameraPlayer(PluginInstance* inst) {

@@ -325,8 +325,7 @@ constexpr Property kViewProperties[] = {
 template <int Inst::*Member>
 constexpr Property Light(std::string_view key) {
     return {key, Get<Member>, [](LineCall& call, std::string_view value) {
-                ShareLight(call.inst, Member, LeadingInteger(value));
-                return Done;
+                return DoneIf(ShareLight(call.inst, Member, LeadingInteger(value)));
             }};
 }
 
@@ -423,14 +422,20 @@ CommandResult SetClientHost(LineCall& call, std::string_view value) {
     return Done;
 }
 
-constexpr int kPorts = std::numeric_limits<uint16_t>::max() + 1;
+template <uint16_t RemoteState::*Member>
+CommandResult SetPort(LineCall& call, std::string_view value) {
+    const int port = LeadingInteger(value);
+    if (!IsPort(port)) return NotDone;
+    call.inst->remoteState.*Member = static_cast<uint16_t>(port);
+    return Done;
+}
 
 constexpr Property kCollaborationProperties[] = {
     Through<&RemoteState::serverActive, SwitchServer>("$server_enabled"),
     Through<&RemoteState::connected, SwitchClient>("$client_enabled"),
-    Below<&RemoteState::ownPort, kPorts>("$server_port"),
+    {"$server_port", Get<&RemoteState::ownPort>, SetPort<&RemoteState::ownPort>},
     {"$client_host", Get<&RemoteState::destinationHost>, SetClientHost},
-    Below<&RemoteState::destinationPort, kPorts>("$client_port"),
+    {"$client_port", Get<&RemoteState::destinationPort>, SetPort<&RemoteState::destinationPort>},
 };
 
 struct PropertyObject {

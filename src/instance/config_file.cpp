@@ -122,6 +122,13 @@ bool Read(TextReader& in, Number& value) {
     return number.has_value();
 }
 
+// A number that is no port is taken, so that a list goes on with its next entry, and stored nowhere.
+bool Read(TextReader& in, uint16_t& port) {
+    const std::optional<int> number = in.integer();
+    if (IsPort(number)) port = static_cast<uint16_t>(*number);
+    return number.has_value();
+}
+
 bool Read(TextReader& in, float& value) {
     return in.floats({&value, 1}) == 1;
 }

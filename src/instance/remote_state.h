@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/lock.h"
 #include "platform/socket.h"
@@ -44,6 +45,9 @@ struct RemoteState {
     bool connected = false;
 
     std::deque<AppliedMessage> recentMessages;  // the oldest first
+
+    int peerReceipts = 0;                        // being applied now, one inside the box of another
+    std::vector<std::string> boxedPeerFailures;  // told in a box once already, for the instance's life
 
     // The window thread changes what follows under this lock, and the reader threads read it under it.
     Lock lock;

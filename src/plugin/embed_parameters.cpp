@@ -4,7 +4,9 @@
 #include <optional>
 #include <span>
 
+#include "instance/settings.h"
 #include "instance/text.h"
+#include "render/lights.h"
 #include "render/math.h"
 
 namespace korvala {
@@ -38,6 +40,11 @@ void Switch(I* inst, Value value) {
 template <int I::*kField>
 void Integer(I* inst, Value value) {
     if (value) inst->*kField = LeadingInteger(*value);
+}
+
+template <int I::*kField>
+void Intensity(I* inst, Value value) {
+    if (value && IsLightValue(kField, LeadingInteger(*value))) inst->*kField = LeadingInteger(*value);
 }
 
 template <float I::*kField>
@@ -181,7 +188,7 @@ void Sequence(I* inst, Value value) {
 void OwnPort(I* inst, Value value) {
     if (!value) return;
     const int port = LeadingInteger(*value);
-    if (port >= 0 && port <= UINT16_MAX) inst->remoteState.ownPort = static_cast<uint16_t>(port);
+    if (IsPort(port)) inst->remoteState.ownPort = static_cast<uint16_t>(port);
 }
 
 struct Parameter {
@@ -208,21 +215,21 @@ constexpr Parameter kParameters[] = {
     // Lights and background.
     {"BGCOLOR", [](I* inst, Value value) { ParseColor(value.value_or(""), inst->backgroundColor); }},
     {"NOBACKGROUND", Set<0, &I::background>},
-    {"BACKGROUNDINTENSITY", Integer<&I::backgroundIntensity>},
+    {"BACKGROUNDINTENSITY", Intensity<&I::backgroundIntensity>},
     {"LIGHTING", Switch<&I::lighting>},
     {"NOLIGHTING", Set<0, &I::lighting>},
     {"HEADLIGHT", Switch<&I::headLight>},
     {"NOHEADLIGHT", Set<0, &I::headLight>},
-    {"HEADLIGHTINTENSITY", Integer<&I::headLightIntensity>},
+    {"HEADLIGHTINTENSITY", Intensity<&I::headLightIntensity>},
     {"AMBIENTLIGHT", Switch<&I::ambientLight>},
     {"NOAMBIENTLIGHT", Set<0, &I::ambientLight>},
-    {"AMBIENTLIGHTINTENSITY", Integer<&I::ambientLightIntensity>},
+    {"AMBIENTLIGHTINTENSITY", Intensity<&I::ambientLightIntensity>},
     {"SPECULARLIGHT", Switch<&I::specularLight>},
     {"NOSPECULARLIGHT", Set<0, &I::specularLight>},
-    {"SPECULARLIGHTINTENSITY", Integer<&I::specularLightIntensity>},
+    {"SPECULARLIGHTINTENSITY", Intensity<&I::specularLightIntensity>},
     {"SCENELIGHT", Switch<&I::sceneLight>},
     {"NOSCENELIGHT", Set<0, &I::sceneLight>},
-    {"SCENELIGHTINTENSITY", Integer<&I::sceneLightIntensity>},
+    {"SCENELIGHTINTENSITY", Intensity<&I::sceneLightIntensity>},
     {"TWOSIDE", Switch<&I::twoSide>},
     {"NOTWOSIDE", Set<0, &I::twoSide>},
     {"ONESIDE", Set<0, &I::twoSide>},

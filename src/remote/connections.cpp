@@ -24,7 +24,8 @@ struct Listener {
 namespace {
 
 constexpr int kListenBacklog = 5;
-constexpr uint32_t kConnectMilliseconds = 10'000;
+// The window waits for the connection, as long as it does for a streaming server.
+constexpr uint32_t kConnectMilliseconds = 3'000;
 constexpr uint32_t kAcceptRetryMilliseconds = 100;
 // Left to itself the system may buffer megabytes, which hides for a long time whether a peer still reads.
 constexpr int kSendBufferSize = 64 * 1024;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "instance/failure_box.h"
 #include "instance/log.h"
 #include "instance/numbers.h"
 #include "instance/settings.h"
 #include "instance/window_services.h"
-#include "platform/message_box.h"
 #include "remote/connections.h"
 #include "render/cameras.h"
 #include "render/frame.h"
@@ -81,7 +81,7 @@ void Light(PluginInstance* inst, const Receipt& in) {
 template <SharedOption lightSwitch>
 void Intensity(PluginInstance* inst, const Receipt& in) {
     if (inst->*lightSwitch) return Light(inst, in);
-    inst->*in.option = in.integer(0);
+    if (IsLightValue(in.option, in.integer(0))) inst->*in.option = in.integer(0);
 }
 
 void Option(PluginInstance* inst, const Receipt& in) {
@@ -94,7 +94,7 @@ void CheckUrl(PluginInstance* inst, const Receipt& in) {
     if (in.connection != kClientConnection || !settings.checkRemoteURL) return;
     if (in.arguments.text == inst->documentUrl.substr(0, kMaxRemoteText)) return;
     Remote_CloseClientSocket(inst);
-    ErrorBox("Remote Server has wrong URL. Disconnected.");
+    FailureBox(inst, "Remote Server has wrong URL. Disconnected.");
 }
 
 void Play(PluginInstance* inst, const Receipt& in) {
@@ -241,6 +241,7 @@ void ApplyMessage(PluginInstance* inst, const RemoteMessage& message, int connec
     std::optional<Arguments> arguments = DecodePayload(type->payload, message.payload);
     if (!arguments) return;
     if (type->receivedAs) InstanceLog(inst, "Remote_Receive: %s\n", FillCall(type->receivedAs, *arguments).c_str());
+    const ActingForPeer receipt(inst);
     type->apply(inst, {std::move(*arguments), type->option, connection});
     RefreshDialogs(inst);
 }

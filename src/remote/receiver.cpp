@@ -68,7 +68,8 @@ bool DeliverMessages(PluginInstance* inst, const std::shared_ptr<PeerConnection>
     Framing framing;
     while ((framing = TakeMessage(bytes, message)) == Framing::Complete) {
         if (message.header.hops == 0 || IsOwnOrigin(inst, message.header.origin)) continue;
-        --message.header.hops;
+        // No message of ours goes further, so a ring of instances cannot multiply one that claims more.
+        message.header.hops = static_cast<uint8_t>(std::min(message.header.hops, kInitialHops) - 1);
         batch.push_back(message);
         // The view of a server that shows another scene must not reach our own clients.
         if (message.header.code == MessageCode::Url && !Deliver(inst, from, std::exchange(batch, {}))) return false;

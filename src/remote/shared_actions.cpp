@@ -51,9 +51,10 @@ void ShareInterpolateCameras(PluginInstance* inst, Flag on) {
     SendOptionRemote(inst, &PluginInstance::interpolate);
 }
 
-void ShareLight(PluginInstance* inst, SharedOption option, int value) {
-    ChangeLight(inst, option, value);
+bool ShareLight(PluginInstance* inst, SharedOption option, int value) {
+    if (!ChangeLight(inst, option, value)) return false;
     SendOptionRemote(inst, option);
+    return true;
 }
 
 void ShareAnnotation(PluginInstance* inst, int slot, const Annotation& annotation) {

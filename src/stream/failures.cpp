@@ -1,6 +1,6 @@
 #include "stream/failures.h"
 
-#include "platform/message_box.h"
+#include "instance/failure_box.h"
 
 namespace korvala {
 namespace {
@@ -22,7 +22,7 @@ void ShowFailures(PluginInstance* inst) {
     client.showingFailures = true;
     while (!client.failures.empty() && !IsDestroyed(inst)) {
         const std::string text = client.failures.front();
-        ErrorBox(text);
+        FailureBox(inst, text);
         client.failures.erase(client.failures.begin());
     }
     client.showingFailures = false;

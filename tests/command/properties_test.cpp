@@ -13,8 +13,8 @@ TEST_F(Properties, GiveBackWhatWasSet) {
         {"steering", "$data_type"},
         {"camera", "$sub $loop $interpolate $synchronize $max_sub $synchronize_from $synchronize_to"},
         {"light",
-         "$enabled $background $head $scene $ambient $specular $background_intensity $head_intensity $scene_intensity "
-         "$ambient_intensity $specular_intensity"},
+         "$enabled $background $head $scene $ambient $specular $head_intensity $scene_intensity $ambient_intensity "
+         "$specular_intensity"},
         {"rendering",
          "$normalized $two_sided $material_change $matrix_change $antialiasing $antialiasing_samples "
          "$transparency_sort $transparency $texturing $texture_quality $texture_mode $cone_quality $cylinder_quality "
@@ -43,6 +43,9 @@ TEST_F(Properties, GiveBackWhatWasSet) {
     };
     setAll(wholeNumbers, "");
     setAll(decimals, ".500000");
+    // A grey level above 100 percent is refused.
+    runAll({"set light $background_intensity 77.5"});
+    expected.emplace_back("light $background_intensity", "77");
     for (const auto& [property, value] : expected) EXPECT_EQ(get(property), value) << property;
     plugin.settle();  // whatever the numbers are, the scene can be painted
 }

@@ -108,7 +108,7 @@ protected:
 
         Plugin& shared = server(kPort, ToBytes(Cameras()));
         Plugin& guest = show(Cameras());
-        join(guest, shared);
+        ASSERT_TRUE(join(guest, shared));
         Drag(guest.view(), {50, 50}, {80, 60});
 
         // A replay that waits for most of an hour between its lines.

@@ -2,7 +2,6 @@
 
 #include "instance/commands.h"
 #include "instance/scope_exit.h"
-#include "remote/connections.h"
 #include "remote/fixture.h"
 #include "support/dialog.h"
 #include "support/imports.h"
@@ -61,11 +60,9 @@ using RemoteConnections = RemoteTest;
 TEST_F(RemoteConnections, ThePageDecidesWhetherAndWhereTheServerStarts) {
     configure("remoteOwnPort: 19999\n");
     Plugin& unasked = show(Bytes(), {{"NOCSCW"}, {"CSCW"}});
-    Plugin& portless = show(Bytes(), {{"CSCW"}, {"OWNPORT", "0"}});
     Plugin& asked = show(Bytes(), {{"CSCW"}});
     ASSERT_TRUE(WaitUntil([&] { return asked.state().remoteState.serverActive; }));
     EXPECT_FALSE(unasked.state().remoteState.serverActive);
-    EXPECT_FALSE(portless.state().remoteState.serverActive);
     EXPECT_THAT(statuses, Contains("Remote Server activated."));
 
     const RawPeer peer = joinRaw(19999);
@@ -97,6 +94,55 @@ TEST_F(RemoteConnections, FailedConnectsAreExplained) {
     EXPECT_EQ(prompts.takeBox().text, "Remote Server nowhere.invalid unknown.");
     connect(plugin, 40000);
     EXPECT_EQ(prompts.takeBox().text, "Remote Server 127.0.0.1 refused connection at port 40000.");
+    EXPECT_FALSE(plugin.state().remoteState.connected);
+}
+
+TEST_F(RemoteConnections, APortOutsideOneTo65535IsIgnoredWhereverItComesFrom) {
+    configure("remoteOwnPort: 65536\nremoteDestinationHost: a b c d\nremoteDestinationPort: 70000 0 19093 -1\n");
+    Plugin& plugin = embed({{"OWNPORT", "70000"}});
+    Plugin& unnumbered = embed({{"OWNPORT", "0"}});
+    const RemoteState& remote = plugin.state().remoteState;
+    EXPECT_EQ(remote.ownPort, 9090);
+    EXPECT_EQ(unnumbered.state().remoteState.ownPort, 9090);
+    EXPECT_EQ(remote.destinationPort, 9090);
+    EXPECT_EQ(run(plugin, "get collaboration $client_port").reply, "9090");
+
+    const std::pair<std::string, int> lines[] = {
+        {"set collaboration $server_port 70000", -1}, {"set collaboration $server_port 0", -1},
+        {"set collaboration $server_port -9090", -1}, {"set collaboration $client_port 65536", -1},
+        {"set collaboration $client_port 0", -1},     {"set collaboration $server_port 65535", 0},
+        {"set collaboration $client_port 1", 0},
+    };
+    for (const auto& [line, result] : lines) EXPECT_EQ(run(plugin, line).result, result) << line;
+    EXPECT_EQ(remote.ownPort, 65535);
+    EXPECT_EQ(remote.destinationPort, 1);
+
+    const DialogProbe dialog(plugin, Command::RemoteConfiguration);
+    // The edit takes every change as it is typed, so a longer number has passed through valid ones.
+    for (const char* text : {"0", "-1"}) dialog.type(IDC_OWN_PORT, text);
+    dialog.type(IDC_SERVER_LIST, "127.0.0.1 0");
+    EXPECT_EQ(remote.ownPort, 65535);
+    EXPECT_EQ(remote.destinationPort, 1);
+    EXPECT_THAT(dialog.entries(IDC_SERVER_LIST), testing::ElementsAre("a 9090", "b 0", "c 19093", "d 0"));
+    DestroyWindow(dialog.window());
+}
+
+// Its queue is full, and it accepts nobody.
+TEST_F(RemoteConnections, AServerThatDoesNotAnswerHoldsTheWindowThreeSecondsAtMost) {
+    Plugin& plugin = embed();
+    const Socket listener = OpenTcpSocket();
+    ASSERT_TRUE(Bind(listener, {kLoopback, kPort}) && Listen(listener, 0));
+    std::vector<Socket> waiting(8);
+    for (Socket& socket : waiting) {
+        socket = OpenTcpSocket();
+        Connect(socket, {kLoopback, kPort}, 100);
+    }
+
+    const DWORD start = GetTickCount();
+    connect(plugin, kPort);
+    const DWORD waited = GetTickCount() - start;
+    EXPECT_EQ(prompts.takeBox().text, "Remote Server 127.0.0.1 refused connection at port 19090.");
+    EXPECT_LT(waited, 4000u);
     EXPECT_FALSE(plugin.state().remoteState.connected);
 }
 
@@ -155,7 +201,8 @@ TEST_F(RemoteConnections, ASixthPeerIsTurnedAwayUntilASlotIsFree) {
     // The list of the open dialog has no gaps.
     const LogPane log(plugin);
     const DialogProbe configuration(plugin, Command::RemoteConfiguration);
-    const std::string listed = ConnectedClientText(plugin.state().remoteState, 3);
+    const RemoteState& remote = plugin.state().remoteState;
+    const std::string listed = remote.slotHost[3] + " (" + std::to_string(remote.slotPort[3]) + ")";
     peers[1].close();
     ASSERT_TRUE(WaitUntil([&] { return ClientCount(plugin) == 4; }));
     peers[3].close();
@@ -174,7 +221,7 @@ TEST_F(RemoteConnections, ABreachOfTheProtocolCostsOnlyThatConnection) {
         peer.send(breach);
         EXPECT_TRUE(peer.waitForClose());
     }
-    sync(plugin, bystander);
+    ASSERT_TRUE(sync(plugin, bystander));
     EXPECT_EQ(ClientCount(plugin), 1);
 }
 
@@ -256,9 +303,11 @@ class RemoteGroups : public RemoteTest, public testing::WithParamInterface<bool>
 TEST_P(RemoteGroups, ThreeInstancesFollowEachOfThemStepForStep) {
     const bool ring = GetParam();
     const std::array plugins = {&server(kPort), &server(kPort + 1), &server(kPort + 2)};
-    join(*plugins[1], *plugins[0]);
-    join(*plugins[2], *plugins[1]);
-    if (ring) join(*plugins[0], *plugins[2]);
+    ASSERT_TRUE(join(*plugins[1], *plugins[0]));
+    ASSERT_TRUE(join(*plugins[2], *plugins[1]));
+    if (ring) {
+        ASSERT_TRUE(join(*plugins[0], *plugins[2]));
+    }
     std::vector<RawPeer> watchers;
     for (Plugin* plugin : plugins) {
         plugin->state().cameraCount = 4;

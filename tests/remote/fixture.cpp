@@ -9,6 +9,7 @@ namespace {
 constexpr uint32_t kConnectMilliseconds = 5000;
 constexpr int kLastCodeOfView = 28;
 constexpr int kSpecularIntensity = 30;
+constexpr int kMaxLightIntensity = 200;  // percent
 
 void Append(Bytes& bytes, uint32_t value, int size) {
     while (size-- > 0) bytes.push_back(static_cast<uint8_t>(value >> 8 * size));
@@ -115,15 +116,19 @@ Plugin& RemoteTest::server(uint16_t port, const Bytes& scene) {
 
 void RemoteTest::connect(Plugin& client, uint16_t port, const std::string& hostName) {
     client.settle();
-    client.state().remoteState.destinationHost = hostName;
-    client.state().remoteState.destinationPort = port;
-    client.command(Command::ToggleClient);
+    for (const std::string& line :
+         {"set collaboration $client_host " + hostName, "set collaboration $client_port " + std::to_string(port),
+          std::string("set collaboration $client_enabled 1")}) {
+        EXPECT_EQ(run(client, line).result, 0) << line;
+    }
 }
 
-void RemoteTest::join(Plugin& client, Plugin& server) {
-    server.state().streamClient.forceSpeed = ++marker_;
+// The server sends its view last of all, so the client has it once it has that mark.
+bool RemoteTest::join(Plugin& client, Plugin& server) {
+    const std::string mark = std::to_string(++views_);
+    EXPECT_EQ(run(server, "set stream $force_speed " + mark).result, 0);
     connect(client, server.state().remoteState.ownPort);
-    EXPECT_TRUE(WaitUntil([&] { return client.state().streamClient.forceSpeed == marker_; }));
+    return WaitUntil([&] { return run(client, "get stream $force_speed").reply == mark; });
 }
 
 RawPeer RemoteTest::joinRaw(uint16_t port) {
@@ -140,9 +145,14 @@ RawPeer RemoteTest::serveRaw(Plugin& client, uint16_t port) {
     return RawPeer(Accept(listener));
 }
 
-void RemoteTest::sync(Plugin& plugin, RawPeer& peer) {
-    peer.send(Message{kSpecularIntensity, Ints({++marker_})});
-    EXPECT_TRUE(WaitUntil([&] { return plugin.state().specularLightIntensity == marker_; }));
+// The instance applies a peer's messages in order, and a command line sees the last.
+bool RemoteTest::sync(Plugin& plugin, RawPeer& peer) {
+    const std::string before = run(plugin, "get light $specular_intensity").reply;
+    do {
+        marker_ = marker_ % kMaxLightIntensity + 1;
+    } while (std::to_string(marker_) == before);
+    peer.send(Message{kSpecularIntensity, Ints({marker_})});
+    return WaitUntil([&] { return run(plugin, "get light $specular_intensity").reply == std::to_string(marker_); });
 }
 
 int RemoteTest::ClientCount(Plugin& server) {

@@ -63,19 +63,21 @@ protected:
     // Asks the instance to connect.
     void connect(Plugin& client, uint16_t port = kPort, const std::string& hostName = "127.0.0.1");
     // The same, and waits until the server's view has arrived.
-    void join(Plugin& client, Plugin& server);
+    [[nodiscard]] bool join(Plugin& client, Plugin& server);
     // A raw client that has read the server's view.
     RawPeer joinRaw(uint16_t port = kPort);
     // A raw server to which the instance has connected.
     RawPeer serveRaw(Plugin& client, uint16_t port);
 
-    // Returns when the instance has applied all that the peer has sent so far.
-    void sync(Plugin& plugin, RawPeer& peer);
+    // Returns when the instance has applied all that the peer has sent so far: false at the deadline. It changes the
+    // specular intensity.
+    [[nodiscard]] bool sync(Plugin& plugin, RawPeer& peer);
 
     static int ClientCount(Plugin& server);
 
 private:
-    int marker_ = 1000;
+    int marker_ = 0;
+    int views_ = 1000;  // marks of a server's view: no instance starts with such a force_speed
 };
 
 }  // namespace korvala::test

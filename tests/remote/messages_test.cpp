@@ -1,3 +1,4 @@
+#include <climits>
 #include <limits>
 
 #include "instance/commands.h"
@@ -142,7 +143,7 @@ TEST_F(RemoteMessages, OptionsAreApplied) {
     for (const auto& [code, option] : cases) peer.send(Message{code, Ints({code})});
     peer.send(Message{26, Ints({26})});
     peer.send(Message{28, Ints({-28})});
-    sync(plugin, peer);
+    ASSERT_TRUE(sync(plugin, peer));
 
     for (const auto& [code, option] : cases) EXPECT_EQ(plugin.state().*option, code);
     EXPECT_EQ(plugin.state().streamClient.reduceComplexity, 26);
@@ -159,7 +160,7 @@ TEST_F(RemoteMessages, MovesAreAppliedAndNotSentBack) {
     peer.send(Message{3, Floats({0, 0, 1, 0})});
     peer.send(Message{4, Floats({1, 2, 3, 0})});
     peer.send(Message{5, Floats({2, 7})});
-    sync(plugin, peer);
+    ASSERT_TRUE(sync(plugin, peer));
 
     EXPECT_EQ(state.objectRotation[38].orientation, (Quat{1, 0, 0, 0}));
     EXPECT_EQ(state.objectRotation[38].matrix[5], -1);
@@ -260,11 +261,72 @@ TEST_F(RemoteMessages, SpentAndOwnMessagesAreDroppedWithTheirPayload) {
     peer.send(Message{13, Ints({3}), 5, PeerEndpoint(upstream.socket())});
     // Another machine's server that has our port number, on its last hop.
     peer.send(Message{15, Ints({4}), 1, {0, kPort}});
-    sync(plugin, peer);
+    ASSERT_TRUE(sync(plugin, peer));
 
     EXPECT_EQ(upstream.next(), (Message{15, Ints({4}), 0, {0, kPort}}));
     EXPECT_EQ(plugin.state().headLightIntensity, 100);
     EXPECT_EQ(plugin.state().sceneLightIntensity, 4);
+}
+
+TEST_F(RemoteMessages, AHopCountAboveOurOwnIsLoweredToIt) {
+    server();
+    RawPeer listener = joinRaw();
+    RawPeer peer = joinRaw();
+    listener.readThrough(28);
+    for (const int hops : {255, 6, 5, 1}) {
+        peer.send(Message{33, {}, hops});
+        EXPECT_EQ(listener.next().hops, std::min(hops, 5) - 1) << hops;
+    }
+}
+
+// One rule for each kind of value, whether a peer or a command line brings it.
+TEST_F(RemoteMessages, AbsurdValuesAreRefusedAndRotationsNormalised) {
+    Plugin& plugin = server();
+    I& state = plugin.state();
+    RawPeer peer = joinRaw();
+    for (const int intensity : {INT_MAX, INT_MIN, 201, -1}) {
+        for (const int code : {13, 15, 17, 30}) peer.send(Message{code, Ints({intensity})});
+        ASSERT_TRUE(sync(plugin, peer));
+        EXPECT_EQ(state.headLightIntensity, 100) << intensity;
+        EXPECT_EQ(state.sceneLightIntensity, 100) << intensity;
+        EXPECT_EQ(state.ambientLightIntensity, 20) << intensity;
+    }
+    peer.send(Message{22, Ints({101})});
+    peer.send(Message{15, Ints({200})});
+    peer.send(Message{1, Floats({0, 0, 0, 0, 0})});
+    peer.send(Message{2, Floats({0, 1e30f, 0, 0})});
+    peer.send(Message{5, Floats({-1e38f, 0})});
+    peer.send(Message{5, Floats({1e38f, 0})});
+    peer.send(Message{5, Floats({0, 0})});
+    ASSERT_TRUE(sync(plugin, peer));
+    EXPECT_EQ(state.backgroundIntensity, 50);
+    EXPECT_EQ(state.sceneLightIntensity, 200);
+    EXPECT_EQ(state.objectRotation[0].orientation, Quat());
+    EXPECT_EQ(state.cameraRotation[0].orientation, (Quat{0, 1, 0, 0}));
+    EXPECT_EQ(state.objectScale[0].scale, 1);
+
+    const std::pair<std::string, int> lines[] = {
+        {"set light $head_intensity 201", -1},
+        {"set light $head_intensity -1", -1},
+        {"set light $background_intensity 101", -1},
+        {"set light $ambient_intensity 200", 0},
+        {"rotate object 0 0 0 0 z", -1},
+        {"rotate object 0 0 0 0", -1},
+        {"rotate camera 0 0 0 0", -1},
+        {"scale object -1e38", -1},
+        {"scale object 0", -1},
+        {"scale object 2000000", -1},
+        {"scale object 1000 r", 0},
+        {"scale object 2000 r", -1},
+        {"rotate object 0 0 0 1", 0},
+        {"rotate object 0 0 3 4 z", 0},
+    };
+    for (const auto& [line, result] : lines) EXPECT_EQ(run(plugin, line).result, result) << line;
+    EXPECT_EQ(state.headLightIntensity, 100);
+    EXPECT_EQ(state.backgroundIntensity, 50);
+    EXPECT_EQ(state.ambientLightIntensity, 200);
+    EXPECT_EQ(state.objectScale[0].scale, 1000);
+    EXPECT_EQ(state.objectRotation[0].orientation, (Quat{0, 0, 0.6f, 0.8f}));
 }
 
 TEST_F(RemoteMessages, MayArriveAByteAtATime) {
@@ -273,7 +335,7 @@ TEST_F(RemoteMessages, MayArriveAByteAtATime) {
     RawPeer peer = joinRaw();
     for (const uint8_t byte : Message{5, Floats({3, 0})}.bytes()) {
         peer.send(Bytes{byte});
-        sync(plugin, other);
+        ASSERT_TRUE(sync(plugin, other));
     }
     EXPECT_TRUE(WaitUntil([&] { return plugin.state().objectScale[0].scale == 3; }));
 }
@@ -288,11 +350,11 @@ TEST_F(RemoteMessages, AUrlGoesOnlyFromAServerToItsClients) {
     client.readThrough(28);
 
     hostile.send(Message{20, Text("elsewhere")});
-    sync(plugin, hostile);
+    ASSERT_TRUE(sync(plugin, hostile));
     EXPECT_EQ(upstream.next().code, 30);
     EXPECT_EQ(client.next().code, 30);
     upstream.send(Message{20, Text(UrlOf("scene.qsf"))});
-    sync(plugin, upstream);
+    ASSERT_TRUE(sync(plugin, upstream));
     EXPECT_EQ(client.next().code, 20);
     EXPECT_TRUE(plugin.state().remoteState.connected);
 }

@@ -54,10 +54,12 @@ TEST_F(RemotePictures, AnAnnotationAppearsInItsColour) {
     };
     EXPECT_EQ(greens(), 0);
 
-    const std::string line = AnnotationLine(0, {" 12\tHello", 0, kSansFont, 40, kStyleBold, 0, {0, 1, 0.125f}});
-    EXPECT_EQ(line, "0 0 1 40 1 0 0 1 0.125  12\tHello");
+    // Slot, lifetime, font, size, style, placement, red, green, blue and the text, each but the text with a blank after
+    // it.
+    const std::string line = "0 0 1 40 1 0 0 1 0.125  12\tHello";
+    EXPECT_EQ(AnnotationLine(0, {" 12\tHello", 0, kSansFont, 40, kStyleBold, 0, {0, 1, 0.125f}}), line);
     upstream.send(Message{31, Text(line)});
-    sync(plugin, upstream);
+    ASSERT_TRUE(sync(plugin, upstream));
     EXPECT_GT(greens(), 20);
 }
 

@@ -67,5 +67,33 @@ TEST_F(RemoteStreams, TheInstanceMayBeDestroyedUnderTheBoxOfAReceipt) {
     EXPECT_EQ(std::ranges::count(source.methods(), "SETUP"), 1);
 }
 
+using RemoteFailures = RemoteTest;
+
+TEST_F(RemoteFailures, APeerRaisesOneBoxForEachKindOfFailureAndTheStatusLineTellsTheRest) {
+    constexpr int kPlays = 20;
+    std::string scene;
+    {
+        const ScriptedServer gone;
+        scene = gone.scene();
+    }
+    Plugin& plugin = show(Description({scene}), {}, kStreamedMime);
+    plugin.settle();
+    prompts.takeBoxes();  // of the page's own start
+    RawPeer upstream = serveRaw(plugin, kPort);
+    const size_t statusesBefore = statuses.size();
+    for (int play = 0; play < kPlays; ++play) upstream.send(Message{23, Floats({0})});
+    ASSERT_TRUE(sync(plugin, upstream));
+
+    const std::vector<MessageBoxText> boxes = prompts.takeBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_LE(boxes.size(), 2u);
+    const std::string told = boxes.back().text;
+    EXPECT_EQ(std::count(statuses.begin() + statusesBefore, statuses.end(), told), kPlays) << told;
+
+    // A failure of the user's own is shown as ever.
+    plugin.command(Command::ToggleStream);
+    EXPECT_THAT(prompts.takeBoxes(), testing::Contains(testing::Field(&MessageBoxText::text, told)));
+}
+
 }  // namespace
 }  // namespace korvala::test

@@ -118,6 +118,18 @@ void PluginTest::destroy(Plugin& plugin) {
     plugins_.remove_if([&plugin](const Plugin& other) { return &other == &plugin; });
 }
 
+// The handle is the instance's place in the module's table, which keeps the order of creation and closes up. The
+// instance that command lines act on afterwards is the one that they did before.
+Answer PluginTest::run(const Plugin& plugin, const std::string& line) {
+    const auto place = std::ranges::find_if(plugins_, [&](const Plugin& other) { return &other == &plugin; });
+    const std::string before = RunLine(module(), "get handle").reply;
+    const Answer chosen = RunLine(module(), "set handle " + std::to_string(std::distance(plugins_.begin(), place)));
+    EXPECT_EQ(chosen.result, 0) << "no instance to run " << line;
+    const Answer answer = RunLine(module(), line);
+    RunLine(module(), "set handle " + before);
+    return answer;
+}
+
 HWND PluginTest::page() {
     if (page_) return page_;
     const WNDCLASSA windowClass{.lpfnWndProc = DefWindowProcA,

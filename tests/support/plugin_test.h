@@ -18,6 +18,7 @@
 #include <set>
 
 #include "browser/browser.h"
+#include "support/command_line.h"
 #include "support/files.h"
 #include "support/picture.h"
 #include "support/prompts.h"
@@ -112,6 +113,9 @@ protected:
     // Embeds an instance and delivers all of its document, as "scene.qsf". The paint may still be to come.
     Plugin& show(Content document, const Parameters& parameters = {}, const std::string& type = kSceneMime);
     void destroy(Plugin& plugin);
+    // Runs a command line on that instance, as another program would: it chooses the instance by its handle, and then
+    // the one chosen before.
+    Answer run(const Plugin& plugin, const std::string& line);
 
     // The window that stands for the web page.
     HWND page();

@@ -9,10 +9,6 @@ namespace {
 constexpr int kClientColumnWidth = 200;  // pixels
 constexpr size_t kMaxServerText = 139;
 
-bool IsPort(std::optional<int> number) {
-    return number >= 0 && number <= UINT16_MAX;
-}
-
 std::string ServerText(const std::string& host, uint16_t port) {
     return Format("%s %d", host.c_str(), port);
 }
