@@ -32,9 +32,15 @@ logged() {
 install_packages() {
     command -v dpkg-query >/dev/null ||
         fail "the scripts need Debian 12. Elsewhere, run CMake yourself as README.md describes."
-    local missing sudo=()
+    local missing sudo=() native architecture
+    native=$(dpkg --print-architecture)
+    # An installed package is listed as NAME:ARCHITECTURE, and by its bare name too where it is the machine's own.
     mapfile -t missing < <(comm -23 <(grep '^[a-z]' "$root/scripts/lib/packages.txt" | sort) \
-        <(dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' | sort -u))
+        <(dpkg-query -W -f '${db:Status-Status} ${Package} ${Architecture}\n' |
+            awk -v native="$native" '$1 == "installed" {
+                print $2 ":" $3
+                if ($3 == native || $3 == "all") print $2
+            }' | sort -u))
     ((${#missing[@]})) || return 0
 
     if ((EUID == 0)); then
@@ -44,6 +50,11 @@ install_packages() {
         say "Installing through sudo: ${missing[*]}"
         sudo=(sudo)
     fi
+    # Packages of another architecture, such as the 32-bit Wine, need that architecture added before apt knows them.
+    for architecture in $(printf '%s\n' "${missing[@]}" | sed -n 's/^.*://p' | sort -u); do
+        dpkg --print-foreign-architectures | grep -qx "$architecture" ||
+            "${sudo[@]}" dpkg --add-architecture "$architecture"
+    done
     # One unreachable source must not stop us: the installation says so if it needed that one.
     "${sudo[@]}" apt-get -qq update >&2 || true
     logged "$build/logs/install.log" "the packages could not be installed. Check the network and apt's sources" \

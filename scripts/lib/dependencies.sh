@@ -76,5 +76,5 @@ build_dependencies() (
     build_library "$arch" libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
     build_library "$arch" tiff -Dtiff-{tools,tests,contrib,docs}=OFF -Dcxx=OFF \
         -D{libdeflate,jbig,lerc,lzma,zstd,webp}=OFF
-    [[ $arch != x64 ]] || build_library "$arch" googletest
+    build_library "$arch" googletest
 )

@@ -8,17 +8,24 @@ wine_template=$build/wine/template
 wine_run=
 display_server=
 
+# The Wine packages that are installed, with their versions. A prefix that was made without the 32-bit ones cannot run
+# 32-bit programs ("could not load kernel32.dll"), so a template is made anew whenever this list changes.
+installed_wine() {
+    dpkg-query -W -f '${db:Status-Status} ${Package}:${Architecture} ${Version}\n' 'wine*' 'libwine*' |
+        sed -n 's/^installed //p'
+}
+
 boot_wine_template() {
     rm -rf "$wine_template"
     export WINEPREFIX=$wine_template
-    env -u DISPLAY wine wineboot --init && wineserver -w && touch "$wine_template/ready"
+    env -u DISPLAY wine wineboot --init && wineserver -w && installed_wine >"$wine_template/ready"
 }
 
 # Making a prefix takes long and much room, so it is done once and every run gets a linked copy.
 make_wine_template() (
     mkdir -p "$build/wine"
     exec {lock}>"$build/wine/lock" && flock "$lock"
-    [[ ! $wine_template/ready -nt /usr/share/wine/wine.inf ]] || return 0
+    [[ ! -e $wine_template/ready || $(installed_wine) != "$(<"$wine_template/ready")" ]] || return 0
     say "Making the Wine prefix (once)"
     logged "$build/logs/wineboot.log" "Wine could not make its prefix" boot_wine_template
 )

@@ -30,7 +30,8 @@ protected:
                      " | grep -E 'DllChar|DLL Name|Ordinal Base|^.\\[ *[0-9]+\\] '");
     }
 
-    const std::string file_ = "../../dist/" + GetParam() + "/" + kModuleFile;
+    // From the test's own folder, build/test-output/ARCH/Suite.Name/.
+    const std::string file_ = "../../../dist/" + GetParam() + "/" + kModuleFile;
 };
 
 TEST_P(ModuleFile, ExportsItsEntryPointsByNameAndOrdinalAndNothingElse) {
