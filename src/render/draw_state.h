@@ -13,8 +13,24 @@ void ResetDrawState(WndProp* wp);
 void ApplyMaterial(const Material& material);
 
 // Lets packed colours drive the ambient and diffuse colours, or the emission. The target is chosen only when colour
-// material goes from off to on.
+// material goes from off to on, so a run of FaceSets keeps the first one's. Going off gives the material back its
+// colours.
 void SetColorMaterial(WndProp* wp, bool on, bool emission = false);
+
+// For the records other than FaceSets, whose colours drive just the target that they name, whatever came before.
+// The state of before comes back at the end of the scope, so the next record finds what it would have without them.
+class ColourMaterialScope {
+public:
+    ColourMaterialScope(WndProp* wp, bool on, bool emission);
+    ~ColourMaterialScope();
+    ColourMaterialScope(const ColourMaterialScope&) = delete;
+    ColourMaterialScope& operator=(const ColourMaterialScope&) = delete;
+
+private:
+    WndProp* const wp_;
+    const bool wasOn_;
+    const unsigned wasMode_;
+};
 
 // Switching on also binds the texture that the scene chose last, with the current texture matrix.
 void SetTexturing(WndProp* wp, bool on);
