@@ -118,6 +118,17 @@ ColourMaterialScope::~ColourMaterialScope() {
     ChooseColourMaterial(wp_, wasOn_, wasMode_);
 }
 
+void BlendAsNeeded(const WndProp* wp) {
+    const PluginInstance* inst = wp->This;
+    const bool colourAlpha = wp->colourMaterial && wp->colourMaterialMode == GL_AMBIENT_AND_DIFFUSE;
+    const bool opaque = inst->lighting && !wp->texturing && !colourAlpha && MaterialInForce(wp).diffuse[3] >= 1;
+    SetGLCapability(GL_BLEND, inst->transparency && !opaque);
+}
+
+void BlendAsChosen(const WndProp* wp) {
+    SetGLCapability(GL_BLEND, wp->This->transparency);
+}
+
 void SetTexturing(WndProp* wp, bool on) {
     if (!wp->This->texturing) return;
     if (on != wp->texturing) {

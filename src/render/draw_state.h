@@ -35,10 +35,18 @@ private:
 // Switching on also binds the texture that the scene chose last, with the current texture matrix.
 void SetTexturing(WndProp* wp, bool on);
 
+// Blending reads the picture at every fragment, so lit geometry has it only where its alpha can be below 1: a material
+// or colours that say so, or a texture. Called once colour material and texturing are set for the record.
+void BlendAsNeeded(const WndProp* wp);
+
+// For what may bring alpha of its own, such as colours drawn unlit.
+void BlendAsChosen(const WndProp* wp);
+
 // For shapes that have neither colours nor texture coordinates.
 inline void UsePlainMaterial(WndProp* wp) {
     SetColorMaterial(wp, false);
     SetTexturing(wp, false);
+    BlendAsNeeded(wp);
 }
 
 }  // namespace korvala

@@ -56,6 +56,7 @@ void DrawLineSet(WndProp* wp, RecordHeader& record, WordReader in) {
     if (!in.has(overall.words())) return;
 
     SetTexturing(wp, false);
+    BlendAsChosen(wp);
     const ColourMaterialScope glowing(wp, true, true);
     ApplyMaterial(UnlitMaterial(wp->material));
     if (inst->illuminateLines) BeginIlluminatedLines(wp);
@@ -75,6 +76,7 @@ void DrawPointSet(WndProp* wp, RecordHeader& record, WordReader in) {
     if (!wp->This->renderingEnabled || !in.has(overall.words())) return;
 
     SetTexturing(wp, false);
+    BlendAsChosen(wp);
     const bool unlit = bindings.normals == Normals::PerFace;
     const ColourMaterialScope colours(wp, unlit || overall.colour || attributes.colour, unlit);
     if (unlit) ApplyMaterial(UnlitMaterial(wp->material));

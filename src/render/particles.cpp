@@ -185,6 +185,7 @@ void DrawSphere(WndProp* wp, RecordHeader& record, WordReader in) {
     const ColourMaterialScope colours(wp, record.flags & kParticleColours,
                                       inst->sphereMode == kSpherePoint || (record.flags & kParticlesEmissive));
     SetTexturing(wp, false);
+    BlendAsChosen(wp);
     if (!inst->renderingEnabled || !in.has(1)) return;
 
     const ParticleReader particles(record, in);

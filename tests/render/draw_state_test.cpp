@@ -8,11 +8,11 @@ namespace {
 using AddRecord = std::function<void(SceneWriter&)>;
 
 // A square of 6 units about the origin, whose corners are coloured as the bindings say.
-AddRecord ColouredSquare(bool emissive) {
-    return [emissive](SceneWriter& scene) {
+AddRecord ColouredSquare(bool emissive, uint8_t alpha = 255) {
+    return [emissive, alpha](SceneWriter& scene) {
         Words payload(Vec3{0, 0, 1});
         for (const Vec3 corner : {Vec3{-3, -3, 0}, {3, -3, 0}, {3, 3, 0}, {-3, 3, 0}}) {
-            payload.add(PackedColor{0, 200, 0}, corner);
+            payload.add(PackedColor{0, 200, 0, alpha}, corner);
         }
         const Bindings bindings{.colours = Colours::PerVertex, .emissive = emissive};
         scene.faceSet(FaceTopology::Quads, bindings, payload);
@@ -73,6 +73,17 @@ TEST_F(DrawState, ColouredFaceSetsKeepTheTargetOfTheFirstInARun) {
     const Pixel lit = centreAfter(nullptr, ColouredSquare(false));
     EXPECT_EQ(centreAfter(ColouredSquare(false), ColouredSquare(true)), lit);
     EXPECT_NE(centreAfter(nullptr, ColouredSquare(true)), lit);
+}
+
+TEST_F(DrawState, WhatMayShowThroughIsBlendedAfterWhatCannot) {
+    const AddRecord opaqueSquare = [](SceneWriter& scene) { scene.rectangle(-3, -1, 3, 1); };
+    const AddRecord seeThroughMaterial = [](SceneWriter& scene) {
+        scene.material(Glowing({1, 0, 0}, 0.5f)).rectangle(-3, -3, 3, 3);
+    };
+    EXPECT_THAT(centreAfter(opaqueSquare, seeThroughMaterial), IsNear({255, 128, 128}, 2));
+    EXPECT_THAT(centreAfter(opaqueSquare, ColouredSquare(false, 128)), IsNear({128, 248, 128}, 3));
+    inst->transparency = 0;
+    EXPECT_THAT(centreAfter(opaqueSquare, seeThroughMaterial), IsNear(kRed, 2));
 }
 
 class DisplayLists : public RendererTest {
