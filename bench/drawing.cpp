@@ -1,5 +1,7 @@
 // Frames of the built module against the same OpenGL calls issued bare. The bare side draws into the plug-in's own
-// window and context, in the state that its last frame left, and has to come out with the very same pixels.
+// window and context, in the state that its last frame left, and has to come out with the very same pixels. The
+// largest scene is also drawn by a context of its own, with OpenGL's plain state and just enough to light it, which
+// shows what the state that the plug-in leaves costs.
 
 #include <windows.h>
 
@@ -144,6 +146,8 @@ Subject Points(const std::vector<Dot>& dots) {
 Subject Spheres(const std::vector<Dot>& dots) {
     const int slices = QuadricResolution(false);
     return {ParticleScene(dots), std::ssize(dots) * slices * slices / 2, [dots] {
+                // The colours are the particles' ambient and diffuse ones, as the plug-in chose after its reset.
+                glEnable(GL_COLOR_MATERIAL);
                 for (const auto& [position, colour] : dots) {
                     glColor4ub(colour.red, colour.green, colour.blue, colour.alpha);
                     glPushMatrix();
@@ -152,6 +156,7 @@ Subject Spheres(const std::vector<Dot>& dots) {
                     glCallList(QuadricList(Quadric::Sphere, false));
                     glPopMatrix();
                 }
+                glDisable(GL_COLOR_MATERIAL);
             }};
 }
 
@@ -167,6 +172,74 @@ void BareFrame(Plugin& plugin, const std::function<void()>& draw) {
 Trial BareFrames(Plugin& plugin, const Subject& subject) {
     return Timed([&] { BareFrame(plugin, subject.drawBare); });
 }
+
+// A window of the plug-in's size and pixel format, out of its way, whose context has only depth test, lighting and
+// one light beyond OpenGL's first state. It looks through the plug-in's camera.
+class FreshContext {
+public:
+    explicit FreshContext(const WndProp& plugin) {
+        const WNDCLASSA windowClass{.style = CS_OWNDC, .lpfnWndProc = DefWindowProcA, .lpszClassName = kClass};
+        RegisterClassA(&windowClass);
+        window_ =
+            CreateWindowExA(WS_EX_NOACTIVATE, kClass, "", WS_POPUP | WS_VISIBLE,
+                            GetSystemMetrics(SM_CXSCREEN) - plugin.width, GetSystemMetrics(SM_CYSCREEN) - plugin.height,
+                            plugin.width, plugin.height, nullptr, nullptr, nullptr, nullptr);
+        dc_ = GetDC(window_);
+        const int format = GetPixelFormat(plugin.hdc);
+        PIXELFORMATDESCRIPTOR descriptor{};
+        DescribePixelFormat(dc_, format, sizeof descriptor, &descriptor);
+        if (!SetPixelFormat(dc_, format, &descriptor) || !(context_ = wglCreateContext(dc_))) return;
+
+        GLfloat projection[16], modelView[16];
+        {
+            const CurrentContext theirs(plugin.hdc, plugin.hglrc);
+            glGetFloatv(GL_PROJECTION_MATRIX, projection);
+            glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+        }
+        const CurrentContext ours(dc_, context_);
+        glViewport(0, 0, plugin.width, plugin.height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(projection);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(modelView);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+    }
+
+    ~FreshContext() {
+        if (context_) wglDeleteContext(context_);
+        ReleaseDC(window_, dc_);
+        DestroyWindow(window_);
+        UnregisterClassA(kClass, nullptr);
+    }
+
+    FreshContext(const FreshContext&) = delete;
+    FreshContext& operator=(const FreshContext&) = delete;
+
+    explicit operator bool() const { return context_ != nullptr; }
+
+    // Returns the pixels at the middle of the window, where the scenes are.
+    Pixel frame(const std::function<void()>& draw) const {
+        const CurrentContext ours(dc_, context_);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw();
+        glFinish();
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        Pixel middle;
+        glReadPixels(viewport[2] / 2, viewport[3] / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, &middle);
+        SwapBuffers(dc_);
+        return middle;
+    }
+
+private:
+    static constexpr const char* kClass = "Korvala bench context";
+
+    HWND window_ = nullptr;
+    HDC dc_ = nullptr;
+    HGLRC context_ = nullptr;
+};
 
 Trial Frames(Plugin& plugin, const Subject& subject) {
     return [&] {
@@ -225,7 +298,17 @@ protected:
 };
 
 TEST_F(Drawing, FaceSet) {
-    ReportTimes("frame of a 500,000-triangle FaceSet", compareFrames(LargeSheet(), kRounds), 1.1);
+    const Subject sheet = LargeSheet();
+    Plugin& plugin = load(sheet);
+    ExpectBareFrameToMatch(plugin, sheet);
+    const FreshContext fresh(plugin.state().mainWndProp);
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh.frame(sheet.drawBare), kBlack) << "the fresh context has drawn nothing";
+    const Trial freshFrames = Timed([&] { fresh.frame(sheet.drawBare); });
+    const std::vector<double> medians =
+        CompareAll(kRounds, {Frames(plugin, sheet), BareFrames(plugin, sheet), freshFrames});
+    ReportTimes("frame of a 500,000-triangle FaceSet", {medians[0], medians[1]}, 1.1);
+    ReportTimes("the same, against a fresh context", {medians[0], medians[2]}, 1.1);
 }
 
 TEST_F(Drawing, SmallObjects) {

@@ -35,15 +35,22 @@ Trial Timed(std::function<void()> work) {
 }
 
 Medians Compare(int rounds, const Trial& ours, const Trial& baseline) {
-    ours();
-    baseline();
-    std::vector<double> oursTook, baselineTook;
+    const std::vector<double> medians = CompareAll(rounds, {ours, baseline});
+    return {medians[0], medians[1]};
+}
+
+std::vector<double> CompareAll(int rounds, const std::vector<Trial>& trials) {
+    for (const Trial& trial : trials) trial();
+    std::vector<std::vector<double>> took(trials.size());
     for (int round = 0; round < Sized(rounds, 1); ++round) {
-        if (round % 2 == 0) oursTook.push_back(ours());
-        baselineTook.push_back(baseline());
-        if (round % 2 == 1) oursTook.push_back(ours());
+        for (size_t turn = 0; turn < trials.size(); ++turn) {
+            const size_t which = (round + turn) % trials.size();
+            took[which].push_back(trials[which]());
+        }
     }
-    return {Median(oursTook), Median(baselineTook)};
+    std::vector<double> medians;
+    for (const std::vector<double>& seconds : took) medians.push_back(Median(seconds));
+    return medians;
 }
 
 double HeapBytes() {

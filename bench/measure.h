@@ -31,6 +31,8 @@ struct Medians {
 // The two take turns, also at going first, so that whatever else the machine does hits both alike. A first round warms
 // up and is not counted.
 Medians Compare(int rounds, const Trial& ours, const Trial& baseline);
+// The same for any number of trials, which take turns at going first. Returns their medians in their order.
+std::vector<double> CompareAll(int rounds, const std::vector<Trial>& trials);
 
 // The bytes in use in all heaps of the process, where everything lies that the plug-in allocates.
 double HeapBytes();

@@ -73,6 +73,7 @@ bool TiffColorManage(bool cms, const TIFFRGBAImage& img, ImageResult& result) {
     const RasterKind kind = KindOfRaster(img);
     ColourTransform transform = cms ? OpenColourTransform(kind, EmbeddedProfile(img.tif), result) : nullptr;
     image.components = img.alpha == AlphaKind::None ? 3 : 4;
+    image.premultiplied = image.components == 4;  // as the raster holds them
     for (size_t y = img.firstRow; y < img.endRow; ++y) {
         const uint32_t* row = WordsOf(image) + y * img.width;
         if (transform && !transform(row, spare)) transform = nullptr;

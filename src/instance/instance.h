@@ -207,6 +207,7 @@ struct PluginInstance {
     Flag cms = 0;
     int displayListMode = kNoDisplayList;
     bool displayListValid = false;
+    bool sceneFollowsView = false;  // so the compiled scene was thrown away, and the scene is walked at every paint
     Flag sphereHQ = 1, cylinderHQ = 1, coneHQ = 1, diskHQ = 1;
 
     // Particles and their trails.

@@ -53,9 +53,10 @@ struct AnchorEntry {
 struct Image {
     MemoryBlock pixels;  // null while there is none
     int width = 0, height = 0;
-    int components = 0;   // 1 grey, 3 RGB, 4 RGBA
-    std::string info;     // the reader's one-line description
-    std::string cmsInfo;  // what colour management did
+    int components = 0;          // 1 grey, 3 RGB, 4 RGBA
+    bool premultiplied = false;  // the colours have been multiplied by alpha already
+    std::string info;            // the reader's one-line description
+    std::string cmsInfo;         // what colour management did
 };
 
 // The first entries of the texture list are the lookup textures of illuminated lines, made here and never fetched.

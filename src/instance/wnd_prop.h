@@ -55,6 +55,7 @@ struct WndProp {
     int object = 0;
     int attachedAnnotationObject = 0;  // the tool being drawn, if it is an annotation that moves with the scene
     bool compilingList = false;        // calls go into the scene's display list, which must not hold the view
+    bool followedView = false;         // the walk drew something that turns with the view: a list would freeze it
 
     // The view in force.
     bool stereoProjection = false;

@@ -47,6 +47,7 @@ const GlfFont* ChooseFont(int font) {
 
 void ApplyColour(WndProp* wp, const Annotation& annotation) {
     UsePlainMaterial(wp);
+    BlendAsChosen(wp);
     const auto [red, green, blue] = annotation.colour;
     const Rgba colour{red, green, blue, annotation.placement & kPlaceTransparent ? 0.0f : 1.0f};
     ApplyMaterial({.ambient = colour, .diffuse = colour, .specular = colour, .emission = colour, .shininess = 0});

@@ -9,13 +9,13 @@ namespace {
 
 enum Justification { kLeft, kCentre, kRight };
 
+// A sixth word may follow, which is not used.
 struct AsciiTextPayload {
     float spacing;  // between base lines, in sizes
     int32_t justification;
     float unusedWidth;
     float size;  // of the em
     int32_t family;
-    int32_t unusedStyle;
 };
 
 struct TextParameters {

@@ -1,5 +1,6 @@
 #include "render/attributes.h"
 
+#include <cstddef>
 #include <optional>
 
 #include "instance/record_formats.h"
@@ -21,6 +22,26 @@ Rgba Dimmed(const Rgba& colour, float level) {
     return {colour[0] * level, colour[1] * level, colour[2] * level, colour[3]};
 }
 
+// The words that a light of this kind reads: its colours and position, and a spot light its cone after them.
+int64_t LightWords(LightKind kind) {
+    constexpr int64_t kUnspottedWords = offsetof(LightValues, spotDirection) / sizeof(float);
+    if (kind == LightKind::Spot) return sizeof(LightValues) / sizeof(float);
+    return kind == LightKind::Directional || kind == LightKind::Point ? kUnspottedWords : 0;
+}
+
+LightValues ReadLight(LightKind kind, WordReader in) {
+    LightValues values;
+    values.diffuse = in.read<Rgba>();
+    values.specular = in.read<Rgba>();
+    values.position = in.read<decltype(values.position)>();
+    if (kind == LightKind::Spot) {
+        values.spotDirection = in.read<decltype(values.spotDirection)>();
+        values.linearAttenuation = in.real();
+        values.spotCutOff = in.real();
+    }
+    return values;
+}
+
 }  // namespace
 
 void DrawMaterial(WndProp* wp, RecordHeader&, WordReader in) {
@@ -38,15 +59,15 @@ void DrawTexture2Matrix(WndProp* wp, RecordHeader&, WordReader in) {
 
 void DrawLight(WndProp* wp, RecordHeader& record, WordReader in) {
     const PluginInstance* inst = wp->This;
-    if (!inst->sceneLight || !in.has<LightValues>()) return;
+    const auto kind = static_cast<LightKind>(record.subType);
+    if (!inst->sceneLight || !in.has(LightWords(kind))) return;
     const std::optional<GLenum> light = GLLightFor(inst, record.flags);
     if (!light) return;
     wp->maxLight = std::max<int>(wp->maxLight, record.flags);
     glEnable(*light);
 
-    const auto kind = static_cast<LightKind>(record.subType);
     if (kind < LightKind::Directional || kind > LightKind::Spot) return;
-    const auto values = in.read<LightValues>();
+    const LightValues values = ReadLight(kind, in);
     const float level = LightLevel(inst->sceneLight, inst->sceneLightIntensity);
     const float specularLevel = level * LightLevel(inst->specularLight, inst->specularLightIntensity);
     glLightfv(*light, GL_DIFFUSE, Dimmed(values.diffuse, level).data());

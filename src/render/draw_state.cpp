@@ -41,6 +41,36 @@ void BindChosenTexture(WndProp* wp) {
     LoadTextureMatrix(wp->textureMatrix);
 }
 
+const Material& MaterialInForce(const WndProp* wp) {
+    return wp->texturing && wp->This->textureMode == kTextureDiffuse ? kWhiteMaterial : wp->material;
+}
+
+// Whatever packed colours were driving keeps the last of them unless it is given back.
+void ReleaseColourMaterial(const WndProp* wp) {
+    glDisable(GL_COLOR_MATERIAL);
+    const Material& material = MaterialInForce(wp);
+    if (wp->colourMaterialMode == GL_EMISSION) {
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, material.emission.data());
+    } else {
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material.ambient.data());
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse.data());
+    }
+}
+
+// Only what differs from the cache is sent. Glowing colours are lit from one side only.
+void ChooseColourMaterial(WndProp* wp, bool on, GLenum mode) {
+    if (on == wp->colourMaterial && (!on || mode == wp->colourMaterialMode)) return;
+    if (wp->colourMaterial) ReleaseColourMaterial(wp);
+    wp->colourMaterial = on;
+    if (wp->This->twoSide) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, !on || mode != GL_EMISSION);
+    if (!on) return;
+    if (mode != wp->colourMaterialMode) {
+        wp->colourMaterialMode = mode;
+        glColorMaterial(GL_FRONT_AND_BACK, mode);
+    }
+    glEnable(GL_COLOR_MATERIAL);
+}
+
 }  // namespace
 
 void ResetDrawState(WndProp* wp) {
@@ -76,20 +106,27 @@ void ApplyMaterial(const Material& material) {
 
 void SetColorMaterial(WndProp* wp, bool on, bool emission) {
     if (on == wp->colourMaterial) return;
-    wp->colourMaterial = on;
-    const bool twoSide = wp->This->twoSide;
-    if (!on) {
-        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, twoSide);
-        glDisable(GL_COLOR_MATERIAL);
-        return;
-    }
-    const GLenum mode = emission ? GL_EMISSION : GL_AMBIENT_AND_DIFFUSE;
-    if (mode != wp->colourMaterialMode) {
-        wp->colourMaterialMode = mode;
-        glColorMaterial(GL_FRONT_AND_BACK, mode);
-        if (twoSide) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, !emission);
-    }
-    glEnable(GL_COLOR_MATERIAL);
+    ChooseColourMaterial(wp, on, emission ? GL_EMISSION : GL_AMBIENT_AND_DIFFUSE);
+}
+
+ColourMaterialScope::ColourMaterialScope(WndProp* wp, bool on, bool emission)
+    : wp_(wp), wasOn_(wp->colourMaterial), wasMode_(wp->colourMaterialMode) {
+    ChooseColourMaterial(wp, on, emission ? GL_EMISSION : GL_AMBIENT_AND_DIFFUSE);
+}
+
+ColourMaterialScope::~ColourMaterialScope() {
+    ChooseColourMaterial(wp_, wasOn_, wasMode_);
+}
+
+void BlendAsNeeded(const WndProp* wp) {
+    const PluginInstance* inst = wp->This;
+    const bool colourAlpha = wp->colourMaterial && wp->colourMaterialMode == GL_AMBIENT_AND_DIFFUSE;
+    const bool opaque = inst->lighting && !wp->texturing && !colourAlpha && MaterialInForce(wp).diffuse[3] >= 1;
+    SetGLCapability(GL_BLEND, inst->transparency && !opaque);
+}
+
+void BlendAsChosen(const WndProp* wp) {
+    SetGLCapability(GL_BLEND, wp->This->transparency);
 }
 
 void SetTexturing(WndProp* wp, bool on) {

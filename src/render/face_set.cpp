@@ -82,6 +82,7 @@ void DrawFaceSet(WndProp* wp, RecordHeader& record, WordReader in) {
     const bool polygon = topology == FaceTopology::Polygon;
     SetColorMaterial(wp, row.colourMaterial, bindings.emissive);
     SetTexturing(wp, row.texturing && !polygon);
+    BlendAsNeeded(wp);
     if (!wp->This->renderingEnabled) return;
 
     int count = 1;

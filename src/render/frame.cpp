@@ -48,8 +48,13 @@ bool WantsDisplayList(const PluginInstance* inst) {
     return inst->displayListMode != kNoDisplayList && !inst->animationStarted && !inst->stillImage.pixels;
 }
 
+bool CallsDisplayList(const PluginInstance* inst) {
+    return WantsDisplayList(inst) && inst->displayListValid && !inst->sceneFollowsView;
+}
+
 bool DrawsOnlyFromList(const PluginInstance* inst) {
-    return WantsDisplayList(inst) && inst->displayListMode == kCompileAndReplay;
+    return WantsDisplayList(inst) && inst->displayListMode == kCompileAndReplay &&
+           !(inst->displayListValid && inst->sceneFollowsView);
 }
 
 // A scene that is still arriving is drawn where the user sees it grow.
@@ -102,7 +107,7 @@ void BeginPicture(WndProp* wp) {
 
 void DrawSceneAndTools(WndProp* wp) {
     PluginInstance* inst = wp->This;
-    if (WantsDisplayList(inst) && inst->displayListValid) return glCallList(kSceneList);
+    if (CallsDisplayList(inst)) return glCallList(kSceneList);
     if (DrawsOnlyFromList(inst)) return;
 
     if (inst->sortTransparency && inst->sceneComplete) {
@@ -146,11 +151,14 @@ void CompileSceneIfWanted(WndProp* wp, int measuredAs) {
     SetupSceneView(wp, Clear::No);
     RecordMeasurement(inst, Measure::PaintStart, measuredAs);
     wp->compilingList = true;
+    wp->followedView = false;
     glNewList(kSceneList, GL_COMPILE);
     DrawScene(wp, Pass::All, kSceneObject);
     glEndList();
     wp->compilingList = false;
     inst->displayListValid = true;
+    inst->sceneFollowsView = wp->followedView;
+    if (inst->sceneFollowsView) glDeleteLists(kSceneList, 1);
     RecordMeasurement(inst, Measure::PolygonCount, wp->primitiveCount);
     RecordMeasurement(inst, Measure::PaintEnd, measuredAs);
 }

@@ -53,6 +53,7 @@ void BeginIlluminatedLines(WndProp* wp) {
     const Vec3 view = ViewerToScene(wp, {0, 0, 1});
     const Mat4 cosines = CosineMatrix(view, ViewerToScene(wp, HeadLightDirection(inst)));
     wp->lightAxis = DominantAxis(view);
+    wp->followedView = true;  // the texture matrix, and the order of sorted trails
 
     // The scene's choice of texture stays, so the next textured record binds it again and restores its environment.
     glMatrixMode(GL_TEXTURE);

@@ -12,11 +12,6 @@ Attributes VertexAttributes(Bindings bindings) {
     return {.colour = bindings.colours == Colours::PerVertex, .normal = bindings.normals == Normals::PerVertex};
 }
 
-void BeginUnlit(WndProp* wp) {
-    SetColorMaterial(wp, true, true);
-    ApplyMaterial(UnlitMaterial(wp->material));
-}
-
 // Every topology goes out as separate segments, so that each can have its own tangent. Returns the vertices read.
 int SendSegments(const PluginInstance* inst, LineTopology topology, const Attributes& attributes, WordReader in) {
     const int vertices = in.remaining() / (attributes.words() + kVertexWords);
@@ -61,7 +56,9 @@ void DrawLineSet(WndProp* wp, RecordHeader& record, WordReader in) {
     if (!in.has(overall.words())) return;
 
     SetTexturing(wp, false);
-    BeginUnlit(wp);
+    BlendAsChosen(wp);
+    const ColourMaterialScope glowing(wp, true, true);
+    ApplyMaterial(UnlitMaterial(wp->material));
     if (inst->illuminateLines) BeginIlluminatedLines(wp);
     glBegin(GL_LINES);
     overall.send(in);
@@ -79,8 +76,10 @@ void DrawPointSet(WndProp* wp, RecordHeader& record, WordReader in) {
     if (!wp->This->renderingEnabled || !in.has(overall.words())) return;
 
     SetTexturing(wp, false);
+    BlendAsChosen(wp);
     const bool unlit = bindings.normals == Normals::PerFace;
-    unlit ? BeginUnlit(wp) : SetColorMaterial(wp, overall.colour || attributes.colour);
+    const ColourMaterialScope colours(wp, unlit || overall.colour || attributes.colour, unlit);
+    if (unlit) ApplyMaterial(UnlitMaterial(wp->material));
     glBegin(GL_POINTS);
     overall.send(in);
     const int points = in.remaining() / (attributes.words() + kVertexWords);

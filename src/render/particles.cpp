@@ -83,7 +83,10 @@ public:
           onePrimitive_(points_ && !withTrails),
           illuminated_(withTrails && inst_->illuminateLines),
           plainColour_(points_ ? UnlitMaterial(wp->material).emission : wp->material.emission) {
-        if (inst_->sphereMode == kSphereDisk) viewer_.emplace(wp);
+        if (inst_->sphereMode == kSphereDisk) {
+            viewer_.emplace(wp);
+            wp->followedView = true;
+        }
         if (points_) {
             setLighting(false);
             ApplyMaterial(UnlitMaterial(wp->material));
@@ -179,9 +182,10 @@ private:
 
 void DrawSphere(WndProp* wp, RecordHeader& record, WordReader in) {
     PluginInstance* inst = wp->This;
-    SetColorMaterial(wp, record.flags & kParticleColours,
-                     inst->sphereMode == kSpherePoint || (record.flags & kParticlesEmissive));
+    const ColourMaterialScope colours(wp, record.flags & kParticleColours,
+                                      inst->sphereMode == kSpherePoint || (record.flags & kParticlesEmissive));
     SetTexturing(wp, false);
+    BlendAsChosen(wp);
     if (!inst->renderingEnabled || !in.has(1)) return;
 
     const ParticleReader particles(record, in);

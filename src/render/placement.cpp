@@ -36,7 +36,9 @@ void PlaceGeometry(WndProp* wp, const Mat4* modelMatrix) {
         if (wp->attachedAnnotationObject != 0) MoveAttachedAnnotation(wp->This, wp->attachedAnnotationObject);
         glMultMatrixf(modelMatrix->data());
     }
-    if (wp->billboard) BillboardRotate(BillboardViewer(wp), wp->billboardMatrix);
+    if (!wp->billboard) return;
+    BillboardRotate(BillboardViewer(wp), wp->billboardMatrix);
+    wp->followedView = true;
 }
 
 Mat4 ReadTransform(const RecordHeader& record, WordReader in) {

@@ -108,6 +108,7 @@ void DrawCylinder(WndProp* wp, RecordHeader& record, WordReader in) {
 void DrawElevationGrid(WndProp* wp, RecordHeader& record, WordReader in) {
     const bool textured = record.flags & kGridTextured;
     SetTexturing(wp, textured);
+    BlendAsNeeded(wp);
     if (!in.has<GridHeader>()) return;
     const auto grid = in.read<GridHeader>();
     const int pointWords = 1 + (textured ? kTexCoordWords : 0);

@@ -44,8 +44,11 @@ void DrawStillImage(const WndProp* wp) {
     glPixelZoom(scale, scale);
     glRasterPos2d(columns.position - kOffCentre, rows.position - kOffCentre);
     const size_t firstPixel = static_cast<size_t>(rows.first) * image.width + columns.first;
+    // Colours that carry their alpha already are only added to what shows through.
+    if (image.premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDrawPixels(columns.count, rows.count, PixelFormat(image), GL_UNSIGNED_BYTE,
                  &image.pixels[firstPixel * image.components]);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace korvala

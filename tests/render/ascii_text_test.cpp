@@ -60,10 +60,15 @@ TEST_F(AsciiText, EachFamilyHasOpenCountersAndAccentsAboveItsLetters) {
     for (const int unknown : {-1, 3}) EXPECT_EQ(draw({"O"}, {.size = 4, .family = unknown}), families[0]);
 }
 
-TEST_F(AsciiText, NeedsItsTextAndItsWholePayload) {
+TEST_F(AsciiText, NeedsItsTextAndTheWordsThatItUses) {
     EXPECT_EQ(draw(SceneWriter().asciiText()).bounds(), Box{});
-    const Words cutShort(1.0, 0, 0.0, 2.0, 0);
-    EXPECT_EQ(draw(SceneWriter().textLine("H", true).record(RecordType::AsciiText, 0, 0, cutShort)).bounds(), Box{});
+    const auto withPayload = [&](const Words& payload) {
+        return draw(SceneWriter().textLine("H", true).record(RecordType::AsciiText, 0, 0, payload));
+    };
+    const Picture whole = withPayload(Words(1.0, 0, 0.0, 2.0, kSans, 0));
+    EXPECT_NE(whole.bounds(), Box{});
+    EXPECT_EQ(withPayload(Words(1.0, 0, 0.0, 2.0, kSans)), whole) << "the last word is not used";
+    EXPECT_EQ(withPayload(Words(1.0, 0, 0.0, 2.0)).bounds(), Box{});
 }
 
 TEST(PolygonFonts, CoverLatin1AndShowABoxForControlCodes) {

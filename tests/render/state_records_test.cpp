@@ -85,6 +85,22 @@ TEST_F(Lighting, ViewersAndScenesLightsAddUpByTheirIntensities) {
     EXPECT_EQ(paint().center(), kBlack);
 }
 
+TEST_F(Lighting, ALightWithoutAConeNeedsNoWordsPastItsPosition) {
+    inst->headLight = inst->ambientLight = 0;
+    const LightValues red{.diffuse = {1, 0, 0, 1}};
+    const auto litBy = [&](LightKind kind, const Words& payload) {
+        SceneWriter scene = Stage();
+        scene.record(RecordType::Light, static_cast<int>(kind), 1, payload).material(Plastic({1, 1, 1}));
+        return paint(scene.rectangle(-5, -5, 5, 5)).center();
+    };
+    const Words colours(red.diffuse, red.specular), position(red.position);
+    const Pixel full = litBy(LightKind::Directional, Words(colours, position, red.spotDirection, 0.0, 180.0));
+    EXPECT_NE(full, kBlack);
+    EXPECT_EQ(litBy(LightKind::Directional, Words(colours, position)), full);
+    EXPECT_EQ(litBy(LightKind::Directional, colours), kBlack);
+    EXPECT_EQ(litBy(LightKind::Spot, Words(colours, position)), kBlack);
+}
+
 TEST_F(Lighting, ASpotLightsItsConeAndFadesWithDistance) {
     inst->headLight = inst->ambientLight = 0;
     SceneWriter scene;

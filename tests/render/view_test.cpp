@@ -1,5 +1,8 @@
 #include "render/view.h"
 
+#include <tiff.h>
+
+#include "image/image_files.h"
 #include "instance/settings.h"
 #include "render/math.h"
 #include "support/renderer_test.h"
@@ -149,6 +152,22 @@ TEST_F(View, AStillImageIsCentredPannedAndScaledAndMayLeaveTheWindow) {
     inst->objectScale[0].scale = 1;
     inst->objectTranslation[0].offset = {-0.5f, 0, 0};
     EXPECT_NEAR(paint().bounds().right, 20, 1);
+}
+
+TEST_F(View, AStillImageIsSeenThroughOnceWhereItsAlphaSaysSo) {
+    constexpr int kSide = 20;
+    Bytes samples;
+    for (int i = 0; i < kSide * kSide; ++i) samples.insert(samples.end(), {200, 0, 100, 128});
+    const TiffTags alpha = {{TIFFTAG_EXTRASAMPLES, {EXTRASAMPLE_UNASSALPHA}}};
+    ImageResult read = Read(HandMadeTiff(kSide, kSide, PHOTOMETRIC_RGB, 4, samples, alpha));
+    ASSERT_TRUE(read.image.pixels);
+    load(SceneWriter().record(RecordType{'P'}));
+    inst->stillImage = std::move(read.image);
+    inst->backgroundColor = {1, 1, 1};
+    // Half of the image's colour, and 127/255 of the white behind it.
+    EXPECT_THAT(paint().center(), IsNear({227, 127, 177}, 1));
+    inst->transparency = 0;
+    EXPECT_THAT(paint().center(), IsNear({100, 0, 50}, 1)) << "on black";
 }
 
 }  // namespace
