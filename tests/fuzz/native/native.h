@@ -2,6 +2,8 @@
 // and a network that plays back given bytes, so that an input always does the same. OpenGL is real.
 #pragma once
 
+#include <EGL/egl.h>
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -56,6 +58,17 @@ inline Page* pageOfRunningThread = nullptr;
 void ForgetServers();
 void RunHandedOverTasks();
 void PumpWindow(PluginInstance* inst);
+
+// What a window gives an instance: a surface to draw on, standing for its device context, and an OpenGL context of
+// its own. Deleting the context frees what lives in it.
+struct WindowContext {
+    EGLSurface surface;
+    EGLContext context;
+};
+EGLDisplay Display();
+WindowContext MakeWindowContext(int width, int height);
+void DeleteWindowSurface(EGLSurface surface);
+// Makes a context current for code that draws outside any window. It is one for the program, and stays.
 void OpenGLContext(int width, int height);
 inline constexpr int kWindowSize = 32;
 

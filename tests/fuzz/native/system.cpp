@@ -139,17 +139,23 @@ void DropHandedOverTasks(PluginInstance* inst) {
     std::erase_if(handedOver, [=](const auto& entry) { return entry.first == inst; });
 }
 
-CurrentContext::CurrentContext(DeviceContextHandle, GLContextHandle context) : current_(context != nullptr) {
+// A context is an EGL context with a pbuffer surface of its own, the surface standing for the device context.
+CurrentContext::CurrentContext(DeviceContextHandle dc, GLContextHandle context)
+    : current_(dc && context && eglMakeCurrent(native::Display(), dc, dc, context)) {
     ++contextsCurrent;
 }
 
 CurrentContext::~CurrentContext() {
+    if (current_) eglMakeCurrent(native::Display(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     --contextsCurrent;
 }
 
-// One context serves all pages, since making one takes far longer than running an input.
 void SwapContextBuffers(DeviceContextHandle) {}
-void DeleteContext(GLContextHandle) {}
+
+void DeleteContext(GLContextHandle context) {
+    if (context) eglDestroyContext(native::Display(), context);
+}
+
 void ReadClientSize(WindowHandle, int&, int&) {}
 
 namespace native {
@@ -174,21 +180,38 @@ void RunHandedOverTasks() {
     }
 }
 
-void OpenGLContext(int width, int height) {
-    if (eglGetCurrentContext()) return;
+EGLDisplay Display() {
+    static const EGLDisplay display = [] {
+        EGLDisplay made = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        Require(eglInitialize(made, nullptr, nullptr) && eglBindAPI(EGL_OPENGL_API), "EGL offers no OpenGL");
+        return made;
+    }();
+    return display;
+}
+
+WindowContext MakeWindowContext(int width, int height) {
     const EGLint wishes[] = {
         EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8, EGL_DEPTH_SIZE, 24,
         EGL_NONE};
     const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-    EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLConfig config = nullptr;
     EGLint count = 0;
-    Require(eglInitialize(display, nullptr, nullptr) && eglBindAPI(EGL_OPENGL_API) &&
-                eglChooseConfig(display, wishes, &config, 1, &count) && count == 1,
+    Require(eglChooseConfig(Display(), wishes, &config, 1, &count) && count == 1,
             "EGL offers no OpenGL without a display");
-    EGLSurface surface = eglCreatePbufferSurface(display, config, size);
-    Require(eglMakeCurrent(display, surface, surface, eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr)),
-            "No OpenGL context could be made");
+    const WindowContext made{eglCreatePbufferSurface(Display(), config, size),
+                             eglCreateContext(Display(), config, EGL_NO_CONTEXT, nullptr)};
+    Require(made.surface != EGL_NO_SURFACE && made.context != EGL_NO_CONTEXT, "No OpenGL context could be made");
+    return made;
+}
+
+void DeleteWindowSurface(EGLSurface surface) {
+    if (surface != EGL_NO_SURFACE) eglDestroySurface(Display(), surface);
+}
+
+void OpenGLContext(int width, int height) {
+    static const WindowContext scratch = MakeWindowContext(width, height);
+    Require(eglMakeCurrent(Display(), scratch.surface, scratch.surface, scratch.context),
+            "No OpenGL context is current");
 }
 
 }  // namespace native

@@ -11,11 +11,11 @@
 #include "instance/window_services.h"
 #include "native/native.h"
 #include "platform/gl.h"
+#include "platform/gl_context.h"
 #include "render/cameras.h"
 #include "render/frame.h"
-#include "render/quadrics.h"
+#include "render/render_context.h"
 #include "render/sequence.h"
-#include "render/textures.h"
 #include "stream/notifications.h"
 #include "ui/space_mouse.h"
 
@@ -40,26 +40,33 @@ void ResolveExtensions() {
 
 }  // namespace
 
+// As the module's window does: a context of the instance's own, with the lists and lookup textures made in it.
 void SetInstanceWindow(PluginInstance* inst, NPWindow*) {
-    native::OpenGLContext(native::kWindowSize, native::kWindowSize);
+    WndProp& wp = inst->mainWndProp;
+    if (wp.hglrc) return;
+    const native::WindowContext made = native::MakeWindowContext(native::kWindowSize, native::kWindowSize);
+    wp.hdc = static_cast<DeviceContextHandle>(made.surface);
+    wp.hglrc = static_cast<GLContextHandle>(made.context);
+    wp.hwnd = reinterpret_cast<WindowHandle>(&wp);  // only ever compared with null
+    wp.width = wp.height = native::kWindowSize;
+    wp.shown = true;
+
+    const CurrentContext context(wp.hdc, wp.hglrc);
     ResolveExtensions();
     settings.openglVertexArrayActive = settings.extVertexArrayActive = 1;
     settings.openglTextureObjectActive = settings.useOpenglTextureObject;
     settings.multitextureActive = true;
-
-    // The handles are only ever compared with null.
-    WndProp& wp = inst->mainWndProp;
-    wp.hwnd = reinterpret_cast<WindowHandle>(&wp);
-    wp.hdc = reinterpret_cast<DeviceContextHandle>(&wp);
-    wp.hglrc = reinterpret_cast<GLContextHandle>(&wp);
-    wp.width = wp.height = native::kWindowSize;
-    wp.shown = true;
-    GenQuadrics(&wp);
+    SetUpRenderContext(&wp);
 }
 
-// The quadric lists stay for the next page: making them takes longer than most inputs do.
+// The context goes with the window, and takes what the scene left in it along.
 void DestroyInstanceWindows(PluginInstance* inst) {
-    DeleteTextures(inst);
+    WndProp& wp = inst->mainWndProp;
+    const EGLSurface surface = wp.hdc;
+    DestroyRenderContext(&wp);
+    native::DeleteWindowSurface(surface);
+    wp.hdc = nullptr;
+    wp.hwnd = nullptr;
     posted.clear();
 }
 
