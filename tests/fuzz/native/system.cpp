@@ -139,7 +139,7 @@ void DropHandedOverTasks(PluginInstance* inst) {
     std::erase_if(handedOver, [=](const auto& entry) { return entry.first == inst; });
 }
 
-// A context is an EGL context with a pbuffer surface of its own, the surface standing for the device context.
+// A context is an EGL context with a pbuffer surface, the surface standing for the device context.
 CurrentContext::CurrentContext(DeviceContextHandle dc, GLContextHandle context)
     : current_(dc && context && eglMakeCurrent(native::Display(), dc, dc, context)) {
     ++contextsCurrent;
@@ -152,9 +152,8 @@ CurrentContext::~CurrentContext() {
 
 void SwapContextBuffers(DeviceContextHandle) {}
 
-void DeleteContext(GLContextHandle context) {
-    if (context) eglDestroyContext(native::Display(), context);
-}
+// The windows' context is renewed by TakeWindowContext, not with each window.
+void DeleteContext(GLContextHandle) {}
 
 void ReadClientSize(WindowHandle, int&, int&) {}
 
@@ -189,7 +188,7 @@ EGLDisplay Display() {
     return display;
 }
 
-WindowContext MakeWindowContext(int width, int height) {
+WindowContext MakeContext(int width, int height) {
     const EGLint wishes[] = {
         EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8, EGL_DEPTH_SIZE, 24,
         EGL_NONE};
@@ -204,12 +203,24 @@ WindowContext MakeWindowContext(int width, int height) {
     return made;
 }
 
-void DeleteWindowSurface(EGLSurface surface) {
-    if (surface != EGL_NO_SURFACE) eglDestroySurface(Display(), surface);
+WindowContext TakeWindowContext() {
+    static WindowContext shared{EGL_NO_SURFACE, EGL_NO_CONTEXT};
+    static int pagesServed = 0;
+    if (shared.context == EGL_NO_CONTEXT || pagesServed == kPagesPerContext) {
+        if (shared.context != EGL_NO_CONTEXT) {
+            eglMakeCurrent(Display(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            eglDestroyContext(Display(), shared.context);
+            eglDestroySurface(Display(), shared.surface);
+        }
+        shared = MakeContext(kWindowSize, kWindowSize);
+        pagesServed = 0;
+    }
+    ++pagesServed;
+    return shared;
 }
 
 void OpenGLContext(int width, int height) {
-    static const WindowContext scratch = MakeWindowContext(width, height);
+    static const WindowContext scratch = MakeContext(width, height);
     Require(eglMakeCurrent(Display(), scratch.surface, scratch.surface, scratch.context),
             "No OpenGL context is current");
 }

@@ -40,11 +40,11 @@ void ResolveExtensions() {
 
 }  // namespace
 
-// As the module's window does: a context of the instance's own, with the lists and lookup textures made in it.
+// As the module's window does: a context, with the lists and lookup textures made in it.
 void SetInstanceWindow(PluginInstance* inst, NPWindow*) {
     WndProp& wp = inst->mainWndProp;
     if (wp.hglrc) return;
-    const native::WindowContext made = native::MakeWindowContext(native::kWindowSize, native::kWindowSize);
+    const native::WindowContext made = native::TakeWindowContext();
     wp.hdc = static_cast<DeviceContextHandle>(made.surface);
     wp.hglrc = static_cast<GLContextHandle>(made.context);
     wp.hwnd = reinterpret_cast<WindowHandle>(&wp);  // only ever compared with null
@@ -59,12 +59,10 @@ void SetInstanceWindow(PluginInstance* inst, NPWindow*) {
     SetUpRenderContext(&wp);
 }
 
-// The context goes with the window, and takes what the scene left in it along.
+// What the scene made in the context goes with the window.
 void DestroyInstanceWindows(PluginInstance* inst) {
     WndProp& wp = inst->mainWndProp;
-    const EGLSurface surface = wp.hdc;
     DestroyRenderContext(&wp);
-    native::DeleteWindowSurface(surface);
     wp.hdc = nullptr;
     wp.hwnd = nullptr;
     posted.clear();
