@@ -2,8 +2,6 @@
 // and a network that plays back given bytes, so that an input always does the same. OpenGL is real.
 #pragma once
 
-#include <EGL/egl.h>
-
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -58,20 +56,6 @@ inline Page* pageOfRunningThread = nullptr;
 void ForgetServers();
 void RunHandedOverTasks();
 void PumpWindow(PluginInstance* inst);
-
-// What a window gives an instance: a surface to draw on, standing for its device context, and an OpenGL context.
-// Pages take turns with one: making a context costs the software renderer far more than an input does, as it compiles
-// its shaders anew for each, and deleting one does not give all of that back. What a page made in it is deleted with
-// its window, as the module does; the context is renewed after so many pages, before the renderer's own caches of it,
-// which grow with every new combination of state, take much memory.
-struct WindowContext {
-    EGLSurface surface;
-    EGLContext context;
-};
-inline constexpr int kPagesPerContext = 1000;
-EGLDisplay Display();
-WindowContext TakeWindowContext();
-// Makes a context current for code that draws outside any window. It is one for the program, and stays.
 void OpenGLContext(int width, int height);
 inline constexpr int kWindowSize = 32;
 

@@ -139,22 +139,17 @@ void DropHandedOverTasks(PluginInstance* inst) {
     std::erase_if(handedOver, [=](const auto& entry) { return entry.first == inst; });
 }
 
-// A context is an EGL context with a pbuffer surface, the surface standing for the device context.
-CurrentContext::CurrentContext(DeviceContextHandle dc, GLContextHandle context)
-    : current_(dc && context && eglMakeCurrent(native::Display(), dc, dc, context)) {
+CurrentContext::CurrentContext(DeviceContextHandle, GLContextHandle context) : current_(context != nullptr) {
     ++contextsCurrent;
 }
 
 CurrentContext::~CurrentContext() {
-    if (current_) eglMakeCurrent(native::Display(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     --contextsCurrent;
 }
 
+// One context serves all pages, since making one takes far longer than running an input.
 void SwapContextBuffers(DeviceContextHandle) {}
-
-// The windows' context is renewed by TakeWindowContext, not with each window.
 void DeleteContext(GLContextHandle) {}
-
 void ReadClientSize(WindowHandle, int&, int&) {}
 
 namespace native {
@@ -179,50 +174,21 @@ void RunHandedOverTasks() {
     }
 }
 
-EGLDisplay Display() {
-    static const EGLDisplay display = [] {
-        EGLDisplay made = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        Require(eglInitialize(made, nullptr, nullptr) && eglBindAPI(EGL_OPENGL_API), "EGL offers no OpenGL");
-        return made;
-    }();
-    return display;
-}
-
-WindowContext MakeContext(int width, int height) {
+void OpenGLContext(int width, int height) {
+    if (eglGetCurrentContext()) return;
     const EGLint wishes[] = {
         EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8, EGL_DEPTH_SIZE, 24,
         EGL_NONE};
     const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLConfig config = nullptr;
     EGLint count = 0;
-    Require(eglChooseConfig(Display(), wishes, &config, 1, &count) && count == 1,
+    Require(eglInitialize(display, nullptr, nullptr) && eglBindAPI(EGL_OPENGL_API) &&
+                eglChooseConfig(display, wishes, &config, 1, &count) && count == 1,
             "EGL offers no OpenGL without a display");
-    const WindowContext made{eglCreatePbufferSurface(Display(), config, size),
-                             eglCreateContext(Display(), config, EGL_NO_CONTEXT, nullptr)};
-    Require(made.surface != EGL_NO_SURFACE && made.context != EGL_NO_CONTEXT, "No OpenGL context could be made");
-    return made;
-}
-
-WindowContext TakeWindowContext() {
-    static WindowContext shared{EGL_NO_SURFACE, EGL_NO_CONTEXT};
-    static int pagesServed = 0;
-    if (shared.context == EGL_NO_CONTEXT || pagesServed == kPagesPerContext) {
-        if (shared.context != EGL_NO_CONTEXT) {
-            eglMakeCurrent(Display(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            eglDestroyContext(Display(), shared.context);
-            eglDestroySurface(Display(), shared.surface);
-        }
-        shared = MakeContext(kWindowSize, kWindowSize);
-        pagesServed = 0;
-    }
-    ++pagesServed;
-    return shared;
-}
-
-void OpenGLContext(int width, int height) {
-    static const WindowContext scratch = MakeContext(width, height);
-    Require(eglMakeCurrent(Display(), scratch.surface, scratch.surface, scratch.context),
-            "No OpenGL context is current");
+    EGLSurface surface = eglCreatePbufferSurface(display, config, size);
+    Require(eglMakeCurrent(display, surface, surface, eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr)),
+            "No OpenGL context could be made");
 }
 
 }  // namespace native

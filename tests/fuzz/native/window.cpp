@@ -11,11 +11,11 @@
 #include "instance/window_services.h"
 #include "native/native.h"
 #include "platform/gl.h"
-#include "platform/gl_context.h"
 #include "render/cameras.h"
 #include "render/frame.h"
 #include "render/render_context.h"
 #include "render/sequence.h"
+#include "render/textures.h"
 #include "stream/notifications.h"
 #include "ui/space_mouse.h"
 
@@ -40,31 +40,26 @@ void ResolveExtensions() {
 
 }  // namespace
 
-// As the module's window does: a context, with the lists and lookup textures made in it.
 void SetInstanceWindow(PluginInstance* inst, NPWindow*) {
-    WndProp& wp = inst->mainWndProp;
-    if (wp.hglrc) return;
-    const native::WindowContext made = native::TakeWindowContext();
-    wp.hdc = static_cast<DeviceContextHandle>(made.surface);
-    wp.hglrc = static_cast<GLContextHandle>(made.context);
-    wp.hwnd = reinterpret_cast<WindowHandle>(&wp);  // only ever compared with null
-    wp.width = wp.height = native::kWindowSize;
-    wp.shown = true;
-
-    const CurrentContext context(wp.hdc, wp.hglrc);
+    native::OpenGLContext(native::kWindowSize, native::kWindowSize);
     ResolveExtensions();
     settings.openglVertexArrayActive = settings.extVertexArrayActive = 1;
     settings.openglTextureObjectActive = settings.useOpenglTextureObject;
     settings.multitextureActive = true;
+
+    // The handles are only ever compared with null.
+    WndProp& wp = inst->mainWndProp;
+    wp.hwnd = reinterpret_cast<WindowHandle>(&wp);
+    wp.hdc = reinterpret_cast<DeviceContextHandle>(&wp);
+    wp.hglrc = reinterpret_cast<GLContextHandle>(&wp);
+    wp.width = wp.height = native::kWindowSize;
+    wp.shown = true;
     SetUpRenderContext(&wp);
 }
 
-// What the scene made in the context goes with the window.
+// The quadric lists stay for the next page: making them takes longer than most inputs do.
 void DestroyInstanceWindows(PluginInstance* inst) {
-    WndProp& wp = inst->mainWndProp;
-    DestroyRenderContext(&wp);
-    wp.hdc = nullptr;
-    wp.hwnd = nullptr;
+    DeleteTextures(inst);
     posted.clear();
 }
 
