@@ -5,6 +5,13 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$root/build
 
+# How many cores the scripts may keep busy: KORVALA_JOBS, or else all of them.
+allowed_jobs() {
+    local jobs=${KORVALA_JOBS:-$(nproc)}
+    [[ $jobs =~ ^[1-9][0-9]*$ ]] || fail "KORVALA_JOBS is '$jobs', where a number of cores is wanted"
+    echo "$jobs"
+}
+
 say() { printf '== %s\n' "$*" >&2; }
 
 fail() {

@@ -46,7 +46,7 @@ cross_build() {
     cmake -S "$source" -B "$work" -G Ninja --toolchain "$root/cmake/mingw-$arch.cmake" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$deps/$arch" -DCMAKE_INSTALL_LIBDIR:STRING=lib -DBUILD_SHARED_LIBS=OFF \
         -DCMAKE_C_FLAGS=-fstack-protector-strong -DCMAKE_C_STANDARD_LIBRARIES=-lssp "$@" &&
-        cmake --build "$work" --target install && rm -rf "$work"
+        cmake --build "$work" -j "$(allowed_jobs)" --target install && rm -rf "$work"
 }
 
 # build_library ARCH PACKAGE CMAKE_OPTION...

@@ -10,7 +10,7 @@ build_native() {
             cmake --fresh -S "$root" -B "$native" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKORVALA_TESTS=ON
     fi
     say "Building natively, with sanitizers"
-    cmake --build "$native" >&2 || fail "the native build failed; the reason is above"
+    cmake --build "$native" -j "$(allowed_jobs)" >&2 || fail "the native build failed; the reason is above"
     write_seeds
 }
 
@@ -18,8 +18,18 @@ build_native() {
 lint_native() {
     say "Running clang-tidy"
     sed -n 's/^ *"file": "\(.*\)",\?$/\1/p' "$native/compile_commands.json" | grep -vF "$build/" | sort -u |
-        xargs -d '\n' -P "$(nproc)" -n 4 clang-tidy -p "$native" --quiet 2> >(grep -v ' generated\.$' >&2) ||
+        xargs -d '\n' -P "$(allowed_jobs)" -n 4 clang-tidy -p "$native" --quiet 2> >(grep -v ' generated\.$' >&2) ||
         fail "clang-tidy has the objections above"
+}
+
+# write_short_font FONT SHORT: a font of the first four symbols of FONT, small enough for the fuzzer to take whole. A
+# GLF file opens with the magic "GLF", a name of 96 bytes and the count of its symbols, which follow the header.
+write_short_font() {
+    local magic=GLF name_size=96 symbols=4 size=2048
+    local count_at=$((${#magic} + name_size))
+    [[ $(head -c ${#magic} "$1") == "$magic" ]] || fail "$1 is no GLF font"
+    { head -c $count_at "$1" && printf "\\$(printf %o $symbols)" && tail -c +$((count_at + 2)) "$1"; } >"$2"
+    truncate -s $size "$2"
 }
 
 # write_image TARGET NAME OPTION...: a small picture that ImageMagick writes with those options.
@@ -35,9 +45,7 @@ write_seeds() {
     find "$samples" "$native"/dist/*/Plugins -name '*.qsf' -exec cp -t "$seeds/scene" {} +
     find "$samples" -name '*.qsfs' -exec cp -t "$seeds/description" {} +
     cp "$native"/dist/*/Plugins/*.glf "$seeds/glf"
-    # A font of its first four symbols, which the fuzzer can take whole.
-    { head -c 99 "$seeds/glf/arial1.glf" && printf '\4' && tail -c +101 "$seeds/glf/arial1.glf"; } >"$seeds/glf/short"
-    truncate -s 2048 "$seeds/glf/short"
+    write_short_font "$seeds/glf/arial1.glf" "$seeds/glf/short"
 
     while read -r options; do
         for target in jpeg png tiff sgi; do

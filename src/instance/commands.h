@@ -1,7 +1,14 @@
 // The ids of the command bus: what menu items, keys, dialogs, timers and the renderer ask of the plug-in window.
 #pragma once
 
+#include "instance/objects.h"
+#include "instance/scene_tables.h"
+
 namespace korvala {
+
+// The texture ids reach further than the texture list, so that it can grow without moving the ids behind them.
+inline constexpr int kTextureIds = 1000;
+static_assert(kTextureIds >= kMaxTextures);
 
 enum class Command {
     None,
@@ -19,7 +26,7 @@ enum class Command {
     PointerScaleObject,
     PointerWalk = 12,
     FirstObject,  // + object number
-    LastObject = 51,
+    LastObject = FirstObject + kMaxObjects - 1,
 
     Home,
     Straighten,
@@ -28,8 +35,8 @@ enum class Command {
     NextSubCamera,
     ReplayCameras,
     CameraControl,
-    FirstCamera,  // + camera number - 1; the parameter is the sub-camera
-    LastCamera = 5058,
+    FirstCamera,                                 // + camera number - 1; the parameter is the sub-camera
+    LastCamera = FirstCamera + kMaxCameras - 2,  // the default camera has no id
 
     FirstFrame,
     PreviousFrame,
@@ -52,7 +59,7 @@ enum class Command {
     TimeSensorControl,
 
     FirstTexture,  // + texture index
-    LastTexture = 6075,
+    LastTexture = FirstTexture + kTextureIds - 1,
 
     AboutTransfer,
     AboutRendering,
@@ -164,7 +171,9 @@ enum class Command {
 };
 
 // The ids are fixed: outside programs may post them.
-static_assert(Command::Home == Command{52} && Command::FirstTexture == Command{5076});
+static_assert(Command::FirstObject == Command{13} && Command::Home == Command{52} &&
+              Command::FirstCamera == Command{59});
+static_assert(Command::FirstTexture == Command{5076} && Command::AboutTransfer == Command{6076});
 static_assert(Command::NewWebBrowser == Command{6090} && Command::SphereCulling == Command{6130});
 static_assert(Command::SpaceMouse == Command{6162} && Command::Annotations == Command{6185});
 

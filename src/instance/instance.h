@@ -10,6 +10,7 @@
 
 #include "instance/measurement.h"
 #include "instance/navigation_state.h"
+#include "instance/objects.h"
 #include "instance/recorded_session.h"
 #include "instance/remote_state.h"
 #include "instance/scene_tables.h"
@@ -27,14 +28,6 @@ inline constexpr std::string_view kSceneMimeType = "application/x-korvala";
 inline constexpr std::string_view kStreamedMimeType = "application/x-korvalas";
 
 inline constexpr int kMaxStreams = 10;
-
-// Object 0 is the scene and object k is tool k, which draws tool buffer k - 1. Some tools have a further job.
-inline constexpr int kSceneObject = 0;
-inline constexpr int kMaxTools = 38;
-inline constexpr int kMaxObjects = kMaxTools + 1;
-inline constexpr int kFirstAnnotationObject = 16, kAnnotationSlots = 8;
-inline constexpr int kFirstClipPlaneObject = 33, kClipPlanes = 6;
-inline constexpr float kClipBoxHalfSize = 2;
 
 // Options are ints because pages, command lines and peers store any number in them. A flag is on when it is not 0, and
 // a mode may hold a value that has no name here.

@@ -58,6 +58,17 @@ enum class InfoKind { KeyValue, CameraName, TextLine, Anchor, Texture };
 
 inline constexpr std::string_view kBackgroundColorKey = "BackgroundColor";
 
+// The payload of a Material record. The defaults are in force until the first one.
+struct Material {
+    Rgba ambient{0.2f, 0.2f, 0.2f, 1};
+    Rgba diffuse{0.8f, 0.8f, 0.8f, 1};
+    Rgba specular{0, 0, 0, 1};
+    Rgba emission{0, 0, 0, 1};
+    float shininess = 25.6f;
+};
+
+static_assert(sizeof(Material) == 17 * 4);
+
 // The sub-type and the payload of a Light record. Its flags byte is the light's number, from 1.
 enum class LightKind { Directional = 1, Point, Spot };
 

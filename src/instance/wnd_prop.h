@@ -7,6 +7,7 @@
 
 #include "instance/memory.h"
 #include "instance/record.h"
+#include "instance/record_formats.h"
 #include "instance/vectors.h"
 #include "platform/handles.h"
 
@@ -19,17 +20,6 @@ inline constexpr int kMaxTransformDepth = 1024;  // deeper Transform records are
 inline constexpr int kFaceSetTopologies = 8;
 
 enum Eye { kRightEye, kLeftEye };  // a mono picture is the right eye's
-
-// The payload of a Material record. The defaults are in force until the first one.
-struct Material {
-    Rgba ambient{0.2f, 0.2f, 0.2f, 1};
-    Rgba diffuse{0.8f, 0.8f, 0.8f, 1};
-    Rgba specular{0, 0, 0, 1};
-    Rgba emission{0, 0, 0, 1};
-    float shininess = 25.6f;
-};
-
-static_assert(sizeof(Material) == 17 * 4);
 
 struct RecordStats {
     int64_t count = 0, bytes = 0, primitives = 0;

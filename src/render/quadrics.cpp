@@ -6,15 +6,14 @@
 #include "instance/text.h"
 #include "platform/browser.h"
 #include "platform/gl.h"
-#include "platform/gl_context.h"
 #include "render/math.h"
-#include "render/textures.h"
 
 namespace korvala {
 namespace {
 
+// Names for the status line, by shape.
 constexpr const char* kQuadricNames[] = {"Sphere", "Cylinder", "Disk", "Cone", "DiskSphere"};
-constexpr unsigned kLastFixedList = QuadricList(Quadric::DiskSphere, true);
+static_assert(std::size(kQuadricNames) == kQuadricCount);
 
 // A point of the unit sphere at height z, with its normal.
 void RingVertex(double slice, int slices, double z) {
@@ -96,23 +95,6 @@ void GenQuadrics(WndProp* wp) {
         }
     }
     if (quadric) gluDeleteQuadric(quadric);
-
-    if (wp->This->textureCount == 0) CreateLookupTextures(wp);
-}
-
-void DestroyRenderContext(WndProp* wp) {
-    if (!wp->hglrc) return;
-    PluginInstance* inst = wp->This;
-    if (wp == &inst->mainWndProp) {
-        const CurrentContext context(wp->hdc, wp->hglrc);
-        if (context) {
-            DeleteTextures(inst);
-            glDeleteLists(kSceneList, kLastFixedList);
-        }
-        inst->displayListValid = false;
-    }
-    DeleteContext(wp->hglrc);
-    wp->hglrc = nullptr;
 }
 
 }  // namespace korvala

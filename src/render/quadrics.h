@@ -10,18 +10,19 @@ inline constexpr unsigned kSceneList = 1;
 
 // Of radius 1 about the z axis; cylinder and cone reach from z = 0 to z = 1. A disk sphere is a disk shaded as a ball.
 enum class Quadric { Sphere, Cylinder, Disk, Cone, DiskSphere };
+inline constexpr int kQuadricCount = static_cast<int>(Quadric::DiskSphere) + 1;  // the last shape above
 
 constexpr unsigned QuadricList(Quadric shape, bool highQuality) {
     return kSceneList + 1 + 2 * static_cast<unsigned>(shape) + (highQuality ? 1 : 0);
 }
 
+// The lists from kSceneList up to this one have fixed numbers, and are never handed out by glGenLists.
+inline constexpr unsigned kLastFixedList = QuadricList(static_cast<Quadric>(kQuadricCount - 1), true);
+
 // The number of slices.
 int QuadricResolution(bool highQuality);
 
-// Makes the lists and the lookup textures, with the context current.
+// Makes the lists that do not exist yet, with the context current.
 void GenQuadrics(WndProp* wp);
-
-// Deletes a window's GL context, and with the embedded window's also everything that lives in it.
-void DestroyRenderContext(WndProp* wp);
 
 }  // namespace korvala

@@ -10,7 +10,7 @@
 #include "platform/gl_context.h"
 #include "platform/message_box.h"
 #include "render/frame.h"
-#include "render/quadrics.h"
+#include "render/render_context.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/palette.h"
 #include "ui/pixel_format.h"
@@ -120,7 +120,7 @@ std::string CreateRenderContext(WndProp* wp) {
     DetectCapabilities(wp);
     inst->platformText = PlatformText(wp);
     glDrawBuffer(inst->doubleBuffer ? GL_BACK : GL_FRONT);
-    if (!IsFullScreenWindow(wp)) GenQuadrics(wp);
+    if (!IsFullScreenWindow(wp)) SetUpRenderContext(wp);
     return inst->stereoWindow && !inst->singleEyeWindow ? EnableStereo(wp) : "";
 }
 

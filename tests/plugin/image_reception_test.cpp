@@ -1,7 +1,9 @@
 // Image files on their way from the browser to the screen, as still images and as textures.
 
 #include "instance/instance.h"
+#include "instance/text.h"
 #include "scene_writer/scene_writer.h"
+#include "support/command_line.h"
 #include "support/plugin_test.h"
 
 namespace korvala::test {
@@ -69,9 +71,8 @@ TEST_F(StillImages, ArePannedAndScaledOutOfTheWindow) {
     Plugin& plugin = show(Quarters("png"), {}, "image/png");
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scale << " at " << c.panX << ", " << c.panY);
-        plugin.state().objectScale[kSceneObject].scale = c.scale;
-        plugin.state().objectTranslation[kSceneObject].offset = {c.panX, c.panY, 0};
-        InvalidateRect(plugin.view(), nullptr, FALSE);
+        ASSERT_EQ(RunLine(module(), Format("scale object %.9g", c.scale)).result, 0);
+        ASSERT_EQ(RunLine(module(), Format("translate object %.9g %.9g 0", c.panX, c.panY)).result, 0);
         const Picture picture = plugin.picture();
         const Box shown = picture.bounds();
         // The pixel that an edge cuts may be shown whole.

@@ -54,9 +54,8 @@ TEST_F(ContextMenu, ListsTheScenesCamerasToolsAndTexturesUnderHarmlessNames) {
     SceneWriter scene;
     scene.header().camera().cameraName("R&D\tlab").camera().cameraName(std::string(5000, 'x')).camera();
     hold("wall.png");
-    Plugin& plugin = show(scene.texture("wall.png").bytes());
+    Plugin& plugin = show(scene.texture("wall.png").bytes(), {{"TOOLSON", "0 2"}});  // objects 1 and 3
     plugin.settle();
-    plugin.state().objectVisible[1] = plugin.state().objectVisible[3] = true;
     choose(plugin, {"Views", "R&&D lab"});
     choose(plugin, {"Context", "Tool 1 (20 bytes)"});
 

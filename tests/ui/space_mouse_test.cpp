@@ -85,6 +85,7 @@ TEST_F(SpaceMouse, TheNewestMotionMovesWhatThePointerModeNames) {
         plugin.command(mode);
         plugin.command(Command::Home);
         plugin.settle();
+        // The paint measures how long a frame takes, and nothing from outside can make it take this long.
         inst.pWndProp->renderTime = 0.9f;
         driver->move({7, 7, 7}, {7, 7, 7});
         driver->move({-1024, 256, -512}, {512, -1024, 256});
@@ -107,7 +108,7 @@ TEST_F(SpaceMouse, ButtonsSetTheSensitivity) {
     EXPECT_THAT(driver->commands, ElementsAre(Pair(kSet, 0x3F000000), Pair(kSet, 0x3E800000), Pair(kSet, 0x3F800000),
                                               Pair(kSet, 0x40000000), Pair(SpaceMouseDriver::kZero, 125)));
 
-    plugin.state().pWndProp->renderTime = 0.9f;
+    plugin.state().pWndProp->renderTime = 0.9f;  // the frame time that a paint measures, as above
     driver->move({256, 0, 0});
     plugin.settle();
     EXPECT_NEAR(plugin.state().objectTranslation[0].offset.x, 0.5, 1e-5);

@@ -60,6 +60,8 @@ Sample OrrerySample() {
     scene.header().background({0.03f, 0.04f, 0.09f});
     scene.cameraName("Aslant").camera(LookAt({0, 6, 11}, {0, -0.5f, 0}));
     scene.cameraName("From above").camera(LookAt({0, 14, 1}, {}));
+    // The planets are lit from the Sun, and their night sides face away from it.
+    scene.light(1, LightKind::Point, {.diffuse = {1, 0.95f, 0.85f, 1}, .position = {0, 0, 0, 1}});
     scene.material(Glowing({1, 0.8f, 0.25f})).sphere(0.8f);
 
     std::vector<uint32_t> routes;

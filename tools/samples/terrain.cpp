@@ -173,8 +173,7 @@ void AddSignpost(SceneWriter& scene, Vec3 foot) {
     AddStick(scene, foot, VecSub(top, {0, 2, 0}), 0.2f);
     scene.material(Glowing({1, 0.97f, 0.85f})).beginBillboard(Placement(top)).rectangle(-10, -2.8f, 10, 2.4f, -0.1f);
     scene.endBillboard();
-    AddLabel(scene, VecAdd(top, {0, 0.3f, 0}), {"To the whirlwind", "(click in Pick mode)"}, 1.8f,
-             {0.05f, 0.2f, 0.75f});
+    AddLabel(scene, VecAdd(top, {0, 0.3f, 0}), {"To the whirlwind", "(double-click)"}, 1.8f, {0.05f, 0.2f, 0.75f});
     scene.endAnchor();
 }
 

@@ -12,7 +12,6 @@
 
 #include "instance/record_formats.h"
 #include "instance/scene_tables.h"
-#include "instance/wnd_prop.h"
 #include "scene_writer/words.h"
 
 namespace korvala {

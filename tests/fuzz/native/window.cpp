@@ -13,7 +13,7 @@
 #include "platform/gl.h"
 #include "render/cameras.h"
 #include "render/frame.h"
-#include "render/quadrics.h"
+#include "render/render_context.h"
 #include "render/sequence.h"
 #include "render/textures.h"
 #include "stream/notifications.h"
@@ -54,7 +54,7 @@ void SetInstanceWindow(PluginInstance* inst, NPWindow*) {
     wp.hglrc = reinterpret_cast<GLContextHandle>(&wp);
     wp.width = wp.height = native::kWindowSize;
     wp.shown = true;
-    GenQuadrics(&wp);
+    SetUpRenderContext(&wp);
 }
 
 // The quadric lists stay for the next page: making them takes longer than most inputs do.
