@@ -255,6 +255,7 @@ TEST_F(Dialogs, AnnotationsRebuildsTheLabelAtEveryInput) {
     EXPECT_EQ(plugin.picture(), plain);
 
     dialog.select(IDC_ANNOTATION_ID, 7);
+    dialog.type(IDC_ANNOTATION_TEXT, "Hot");
     dialog.select(IDC_FONT, 2);
     dialog.select(IDC_COLOUR, 1);
     dialog.type(IDC_HOLD_TIME, "5");
@@ -263,6 +264,35 @@ TEST_F(Dialogs, AnnotationsRebuildsTheLabelAtEveryInput) {
     dialog.type(IDC_TEXT_SIZE, "0");
     EXPECT_EQ(dialog.text(IDC_TEXT_SIZE), "4");
     EXPECT_THAT(recorder.takeLines(), ElementsAre("tag 1 7 Hot\t6 2 4 9 6 1.000000 0.500000 0.000000"));
+}
+
+TEST_F(Dialogs, AnnotationsShowsTheChosenLabelAndChangesItOnlyWhenEdited) {
+    configure("maxTool: 24\n");
+    Plugin& plugin = showCubes({{"TOOLSON", "15"}});
+    runAll({"tag 1 0 Hello\t0 1 8 1 0 1.000000 0.500000 0.000000"});
+    const Picture labelled = plugin.picture();
+    const Recorder recorder(plugin);
+    const DialogProbe dialog(plugin, Command::Annotations);
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (const int control : {IDC_ANNOTATION_TEXT, IDC_FONT, IDC_COLOUR, IDC_TEXT_SIZE}) {
+            texts.push_back(dialog.text(control));
+        }
+        for (const int box : {IDC_BOLD, IDC_OUTLINE, IDC_HOLD}) texts.push_back(dialog.checked(box) ? "on" : "off");
+        return texts;
+    };
+    EXPECT_THAT(shown(), ElementsAre("Hello", "Sans", "Orange", "8", "on", "off", "off"));
+    dialog.select(IDC_ANNOTATION_ID, 3);
+    EXPECT_THAT(shown(), ElementsAre("", "Serif", "Gray", "8", "off", "off", "off")) << "a slot that was never set";
+    dialog.select(IDC_ANNOTATION_ID, 0);
+    EXPECT_EQ(dialog.text(IDC_ANNOTATION_TEXT), "Hello");
+    dialog.press(VK_ESCAPE);
+    EXPECT_EQ(plugin.picture(), labelled);
+    EXPECT_THAT(recorder.takeLines(), IsEmpty());
+
+    dialog.click(IDC_OUTLINE);
+    EXPECT_THAT(recorder.takeLines(), ElementsAre("tag 1 0 Hello\t0 1 8 9 0 1.000000 0.500000 0.000000"));
+    EXPECT_NE(plugin.picture(), labelled);
 }
 
 TEST_F(Dialogs, InfosAndLogsDescribesTheSceneAndKeepsLoggingWhenFull) {
