@@ -45,11 +45,11 @@ int AdvancePosition(const StreamClientState& client, StreamScene& scene, int64_t
     return counted ? scene.currentFrame - 1 : scene.currentFrame;
 }
 
-// The number of the newest frame, if one has arrived that is to be shown.
+// The number of the newest frame, if one has arrived. A scene that is not drawn keeps its time all the same.
 std::optional<int> TakeFrames(PluginInstance* inst, StreamScene* scene) {
     const LockGuard locked = LockInstance(inst);
     const int64_t frames = TakeNews(inst, scene, &SceneNews::frames);
-    if (frames == 0 || !scene->rendered) return std::nullopt;
+    if (frames == 0) return std::nullopt;
     RecordMeasurement(inst, Measure::NewFrame, scene->serverFrame);
     return AdvancePosition(inst->streamClient, *scene, frames);
 }
@@ -74,10 +74,12 @@ bool OnFrameCountChanged(PluginInstance* inst, int scene) {
 }
 
 bool OnFrameComplete(PluginInstance* inst, int scene) {
-    const std::optional<int> frame = TakeFrames(inst, FindStreamScene(inst, scene));
+    StreamScene* completed = FindStreamScene(inst, scene);
+    const std::optional<int> frame = TakeFrames(inst, completed);
     if (!frame) return false;
     // A page opens with its first frame standing still.
     if (std::exchange(inst->pauseAtNextFrame, false)) PostCommand(inst, Command::PauseStream);
+    if (!completed->rendered) return false;
     if (inst->streamClient.saveFrames) inst->tiffFileName = MakeFrameFileName(inst, *frame);
     RequestRedraw(inst);
     return true;
