@@ -6,6 +6,7 @@
 #include "instance/settings.h"
 #include "instance/text.h"
 #include "render/animation.h"
+#include "render/textures.h"
 #include "ui/display_modes.h"
 #include "ui/options.h"
 #include "ui/pointer.h"
@@ -153,15 +154,18 @@ void DescribeColourManagement(Inst* inst, Items& items) {
 }
 
 void ListTextures(Inst* inst, Items& items) {
-    const int count = inst->textureCount;
-    if (count == 0) return;
-    MenuItem popup{.kind = Kind::Popup, .text = count == 1 ? "1 texture image" : Format("%d texture images", count)};
-    for (int index = 0; index < count; ++index) {
+    Items images;
+    for (int index = 0; index < inst->textureCount; ++index) {
+        if (!IsDocumentImage(inst, index)) continue;
         const TextureRecord& texture = inst->textures[index];
         const std::string details = texture.loaded ? ": " + DescribeImage(texture.image, "") : "";
-        popup.items.push_back({.text = MenuText(texture.name) + details, .command = Command::FirstTexture + index});
+        images.push_back({.text = MenuText(texture.name) + details, .command = Command::FirstTexture + index});
     }
-    items.push_back(std::move(popup));
+    const size_t count = images.size();
+    if (count == 0) return;
+    items.push_back({.kind = Kind::Popup,
+                     .text = count == 1 ? "1 texture image" : Format("%zu texture images", count),
+                     .items = std::move(images)});
 }
 
 // The tree.

@@ -54,7 +54,7 @@ TEST_F(ContextMenu, ListsTheScenesCamerasToolsAndTexturesUnderHarmlessNames) {
     SceneWriter scene;
     scene.header().camera().cameraName("R&D\tlab").camera().cameraName(std::string(5000, 'x')).camera();
     hold("wall.png");
-    Plugin& plugin = show(scene.texture("wall.png").bytes());
+    Plugin& plugin = show(scene.texture("wall.png").texture("divo:").bytes());
     plugin.settle();
     plugin.state().objectVisible[1] = plugin.state().objectVisible[3] = true;
     choose(plugin, {"Views", "R&&D lab"});
@@ -71,8 +71,10 @@ TEST_F(ContextMenu, ListsTheScenesCamerasToolsAndTexturesUnderHarmlessNames) {
 
     requests.clear();
     plugin.command(Command::FullScreenMono);
-    choose(plugin, {"Info", "3 texture images", "wall.png"});
-    plugin.command(Command::FirstTexture + 3);
+    // Nor are the plug-in's own textures, which lie around it, images of the document.
+    EXPECT_THAT(menu(plugin).at({"Info", "1 texture image"}).texts(), ElementsAre("wall.png"));
+    choose(plugin, {"Info", "1 texture image", "wall.png"});
+    for (const int own : {0, 1, 3, 4}) plugin.command(Command::FirstTexture + own);
     EXPECT_FALSE(plugin.state().fullScreen);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].url + requests[0].target, UrlOf("wall.png_blank"));
