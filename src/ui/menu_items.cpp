@@ -8,6 +8,7 @@
 #include "render/animation.h"
 #include "render/textures.h"
 #include "ui/display_modes.h"
+#include "ui/export_commands.h"
 #include "ui/options.h"
 #include "ui/pointer.h"
 
@@ -281,19 +282,17 @@ constexpr Row kCollaborate[] = {
     {"Annotations...", Command::Annotations},
 };
 
-constexpr Condition kHasEncoder = Configured<&ConfigSettings::mpegAvailable>;
-
-// A video asks for its frames one by one, which a stream does not allow.
-bool CanEncodeFrames(const Inst* inst) {
-    return kHasEncoder(inst) && HasNumberedSequence(inst);
+template <Command command>
+bool CanExport(const Inst* inst) {
+    return CanStartExport(inst, command);
 }
 
 constexpr Row kSaveAs[] = {
     {"TIFF Image...", Command::SaveTiffImage},
     {"TIFF Camera Sequence...", Command::SaveTiffCameras},
-    {"MPEG Camera Sequence...", Command::SaveMpegCameras, kHasEncoder},
+    {"MPEG Camera Sequence...", Command::SaveMpegCameras, CanExport<Command::SaveMpegCameras>},
     When(HasFrames, {"TIFF Scene Sequence...", Command::SaveTiffSequence}),
-    When(HasFrames, {"MPEG Scene Sequence...", Command::SaveMpegSequence, CanEncodeFrames}),
+    When(HasFrames, {"MPEG Scene Sequence...", Command::SaveMpegSequence, CanExport<Command::SaveMpegSequence>}),
 };
 
 constexpr Row kContent[] = {

@@ -129,7 +129,8 @@ TEST_F(ContextMenu, OffersAStreamItsOwnPlayerAndSteeringOnlyWithParameters) {
     const MenuItem shown = menu(plugin);
     EXPECT_EQ(shown.at({"Sequence"}).texts().back(), "Steering Control...");
     EXPECT_TRUE(shown.at({"Content", "Save As", "TIFF Scene Sequence..."}).checked);
-    EXPECT_TRUE(shown.at({"Content", "Save As", "MPEG Camera Sequence..."}).enabled);
+    // There are no cameras yet, and a stream does not give its frames one by one.
+    EXPECT_FALSE(shown.at({"Content", "Save As", "MPEG Camera Sequence..."}).enabled);
     EXPECT_FALSE(shown.at({"Content", "Save As", "MPEG Scene Sequence..."}).enabled);
 }
 
