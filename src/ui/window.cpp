@@ -40,7 +40,9 @@ void CreatePluginWindow(PluginInstance* inst) {
         inst->inlineWindowCreated = true;  // also after a failure: there is no second attempt
         const bool created = CreateInlineWindow(wp);
         if (IsDestroyed(inst)) return;
-        if (!created) return ErrorBox("CreateWindowEx failed", {.caption = kInlineClassName});
+        // A window whose GL context could not be had has said why.
+        if (!created && !wp->refused) ErrorBox("CreateWindowEx failed", {.caption = kInlineClassName});
+        if (!created) return;
         wp->stereo = wp->quadBuffer && settings.stereoEmbed;
         inst->spaceMouseDriver = FindMagellanDriver() != nullptr;
         if (settings.useSpaceMouse && inst->spaceMouseDriver && !inst->spaceMouse) {
@@ -141,6 +143,7 @@ void PostStartUpCommands(PluginInstance* inst) {
 }
 
 bool CreateInlineWindow(WndProp* wp) {
+    wp->refused = false;
     const DWORD kind = wp == &wp->This->mainWndProp ? WS_CHILD : WS_POPUP;
     return CreateWindowExA(0, kInlineClassName, kInlineClassName, kind | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                            0, 0, wp->width, wp->height, wp->This->browserWindow, nullptr, GetModuleHandleA(nullptr),
