@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "remote/connections.h"
 #include "ui/artwork.h"
+#include "ui/dialogs/dialogs.h"
 #include "ui/magellan.h"
 #include "ui/window_proc.h"
 
@@ -157,7 +158,12 @@ void DestroyInstanceWindows(PluginInstance* inst) {
 
 void LeaveFullScreen(PluginInstance* inst) {
     inst->fullScreen = inst->stereoWindow = inst->singleEyeWindow = inst->splitView = false;
-    if (inst->fullScreenWndProp.hwnd) DestroyWindow(inst->fullScreenWndProp.hwnd);
+    if (!inst->fullScreenWndProp.hwnd) return;
+    const HWND embedded = inst->mainWndProp.hwnd;
+    // Before the window takes them along; and again after, since its going brings the page to the front.
+    if (embedded) MoveDialogsTo(inst, embedded);
+    DestroyWindow(inst->fullScreenWndProp.hwnd);
+    if (embedded) MoveDialogsTo(inst, embedded);
 }
 
 void ActivateWindow(PluginInstance* inst) {

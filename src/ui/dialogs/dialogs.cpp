@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <ranges>
 #include <utility>
 
 #include "platform/process.h"
@@ -128,6 +129,18 @@ void RefreshDialogs(PluginInstance* inst) {
 void CloseDialogs(PluginInstance* inst) {
     for (const DialogKind* kind : kKinds) {
         if (const HWND window = inst->*kind->slot) DestroyWindow(window);
+    }
+}
+
+void MoveDialogsTo(PluginInstance* inst, HWND window) {
+    std::vector<HWND> frontFirst;
+    for (HWND shown = GetTopWindow(nullptr); shown; shown = GetWindow(shown, GW_HWNDNEXT)) {
+        if (const Dialog* dialog = FindDialog(shown); dialog && dialog->inst == inst) frontFirst.push_back(shown);
+    }
+    const HWND owner = GetAncestor(window, GA_ROOT);
+    for (const HWND dialog : frontFirst | std::views::reverse) {
+        SetWindowLongPtrA(dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 

@@ -1,6 +1,7 @@
 // What all dialogs share, and those for the lights, the cameras, sequences, time sensors and annotations.
 
 #include "command/command_test.h"
+#include "support/input.h"
 #include "ui/dialogs/recorder.h"
 
 namespace korvala::test {
@@ -83,19 +84,37 @@ TEST_F(Dialogs, FollowOtherChangesButNotUnderTheUsersHands) {
     EXPECT_EQ(dialog.position(IDC_CAMERA_SLIDER), 2);
 }
 
-TEST_F(Dialogs, OutlastFullScreenUnlessTheyWereOpenedOverIt) {
+// Whether the dialog is on the screen as it was first seen there, and not behind some other window.
+bool IsSeen(const DialogProbe& dialog, const Picture& seen) {
+    const Picture now = Capture(dialog.window());
+    return dialog.isOpen() && now.differences(seen, 8) < now.width * now.height / 20;
+}
+
+TEST_F(Dialogs, StayInFrontOfFullScreenAndOutlastIt) {
     Plugin& plugin = showCubes();
     const Picture first = plugin.picture();
     const DialogProbe camera(plugin, Command::CameraControl);
+    plugin.settle();
+    const Picture cameraSeen = Capture(camera.window());
     plugin.command(Command::FullScreenMono);
-    const DialogProbe infos(plugin, Command::InfosAndLogs);
+    plugin.settle();
+    EXPECT_TRUE(IsSeen(camera, cameraSeen)) << "opened before";
+    const DialogProbe lighting(plugin, Command::LightingControl);
+    SetWindowPos(lighting.window(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    plugin.settle();
+    const Picture lightingSeen = Capture(lighting.window());
     camera.select(IDC_CAMERA_LIST, 2);
-    plugin.command(Command::EmbeddedMono);
-    EXPECT_FALSE(infos.isOpen());
-    EXPECT_EQ(plugin.state().infosLogsDialog, nullptr);
     EXPECT_NE(plugin.picture(), first);
+
+    TypeKey(plugin.view(), VK_END);
+    plugin.settle();
+    EXPECT_FALSE(plugin.state().fullScreen);
+    EXPECT_TRUE(IsSeen(lighting, lightingSeen)) << "opened in full screen";
+    EXPECT_EQ(plugin.state().lightingDialog, lighting.window());
     camera.select(IDC_CAMERA_LIST, 1);
     EXPECT_EQ(plugin.picture(), first);
+    lighting.click(IDC_BACKGROUND);
+    EXPECT_NE(plugin.picture(), first);
 }
 
 TEST_F(Dialogs, TakeAnyTextInAnyEdit) {
