@@ -139,7 +139,11 @@ void MoveDialogsTo(PluginInstance* inst, HWND window) {
     }
     const HWND owner = GetAncestor(window, GA_ROOT);
     for (const HWND dialog : frontFirst | std::views::reverse) {
+        // A window manager hears of the new owner when the window is shown anew.
+        const bool shown = IsWindowVisible(dialog) && GetWindow(dialog, GW_OWNER) != owner;
+        if (shown) ShowWindow(dialog, SW_HIDE);
         SetWindowLongPtrA(dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+        if (shown) ShowWindow(dialog, SW_SHOWNA);
         SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
