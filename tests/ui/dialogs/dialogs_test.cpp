@@ -115,6 +115,13 @@ TEST_F(Dialogs, StayInFrontOfFullScreenAndOutlastIt) {
     EXPECT_EQ(plugin.picture(), first);
     lighting.click(IDC_BACKGROUND);
     EXPECT_NE(plugin.picture(), first);
+
+    // The same when a window manager closes the full-screen window.
+    plugin.command(Command::FullScreenMono);
+    const DialogProbe infos(plugin, Command::InfosAndLogs);
+    SendMessageA(plugin.view(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(plugin.state().fullScreen);
+    EXPECT_TRUE(infos.isOpen());
 }
 
 TEST_F(Dialogs, TakeAnyTextInAnyEdit) {
