@@ -6,8 +6,8 @@
 #include "instance/handover.h"
 #include "instance/pixels.h"
 #include "instance/settings.h"
+#include "instance/text.h"
 #include "instance/window_services.h"
-#include "platform/message_box.h"
 #include "render/cameras.h"
 #include "render/pixel_transfer.h"
 #include "render/sequence.h"
@@ -19,8 +19,6 @@ constexpr size_t kMaxFileName = 255;
 constexpr int kBytesPerPixel = 4, kColoursPerPixel = 3;
 // A sequence frame that the server does not have never arrives, and nobody tells us.
 constexpr uint32_t kFrameTimeoutMs = 20000;
-
-enum class MPEGMode { Cameras, Sequence };
 
 using ByteMap = std::array<uint8_t, UINT8_MAX + 1>;
 
@@ -115,34 +113,47 @@ void SaveMPEG() {
     PostToWindowThread(job->inst, [inst = job->inst] { StopMPEGExport(inst); });
 }
 
-bool SaveMPEGSequence(PluginInstance* inst, std::string_view fileName, MPEGMode mode) {
-    const WndProp* wp = inst->pWndProp;
-    const int64_t frameCount = FrameCount(inst, mode);
-    if (!settings.mpegAvailable || job || !wp->hwnd || frameCount < 1 || frameCount > INT_MAX) return false;
-    if (fileName.empty() || fileName.size() > kMaxFileName) return false;
-    MemoryBlock capture;
-    if (!ResizePixels(capture, wp->width, wp->height, kBytesPerPixel)) return false;
+}  // namespace
 
-    job.reset(new MPEGJob{inst, mode, static_cast<int>(frameCount), std::string(fileName), wp->width, wp->height,
-                          GammaTable(settings.mpegGamma), std::move(capture)});
+std::string MPEGExportRefusal(const PluginInstance* inst, MPEGMode mode) {
+    if (!settings.mpegAvailable) return "Videos need the MPEG encoder bbmpeg.dll, which is not installed.";
+    if (job) return "A video is being made. Another can start when it is done.";
+    if (!inst->pWndProp->hwnd) return "There is no window to take the frames of a video from.";
+    const int64_t frameCount = FrameCount(inst, mode);
+    if (frameCount < 1) {
+        if (mode == MPEGMode::Cameras) return "The scene has no cameras to make a video of.";
+        return IsStreamed(inst) ? "A streamed scene cannot be made into a video." : "There is no sequence of scenes.";
+    }
+    if (frameCount > INT_MAX) return "The video would have too many frames.";
+    return "";
+}
+
+std::string StartMPEGExport(PluginInstance* inst, MPEGMode mode, std::string_view fileName) {
+    if (std::string refusal = MPEGExportRefusal(inst, mode); !refusal.empty()) return refusal;
+    if (fileName.empty() || fileName.size() > kMaxFileName) {
+        return Format("The name of a video can have up to %zu characters.", kMaxFileName);
+    }
+    const WndProp* wp = inst->pWndProp;
+    MemoryBlock capture;
+    if (!ResizePixels(capture, wp->width, wp->height, kBytesPerPixel)) return "There is no memory for the frames.";
+
+    job.reset(new MPEGJob{inst, mode, static_cast<int>(FrameCount(inst, mode)), std::string(fileName), wp->width,
+                          wp->height, GammaTable(settings.mpegGamma), std::move(capture)});
     if (!StartThread(job->thread, SaveMPEG)) {
         job.reset();
-        ErrorBox("_beginthread(SaveMPEG)");
-        return false;
+        return "_beginthread(SaveMPEG)";
     }
     // The player would move on from each frame before it had been captured.
     mode == MPEGMode::Cameras ? SetCameraPlayer(inst, false) : SetSequencePlayer(inst, false);
-    return true;
+    return "";
 }
 
-}  // namespace
-
 bool SaveMPEGViewpoints(PluginInstance* inst, std::string_view fileName) {
-    return SaveMPEGSequence(inst, fileName, MPEGMode::Cameras);
+    return StartMPEGExport(inst, MPEGMode::Cameras, fileName).empty();
 }
 
 bool SaveMPEGAnimation(PluginInstance* inst, std::string_view fileName) {
-    return SaveMPEGSequence(inst, fileName, MPEGMode::Sequence);
+    return StartMPEGExport(inst, MPEGMode::Sequence, fileName).empty();
 }
 
 void CaptureMPEGFrame(WndProp* wp) {

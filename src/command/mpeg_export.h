@@ -2,13 +2,21 @@
 // for each frame, which the window thread then shows and captures. One export runs at a time in the process.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "instance/instance.h"
 
 namespace korvala {
 
-// False, with nothing started, when there is no encoder or nothing to encode, or while another export runs.
+enum class MPEGMode { Cameras, Sequence };
+
+// What keeps an export of the instance from starting now, in words for the user; empty when it can start.
+std::string MPEGExportRefusal(const PluginInstance* inst, MPEGMode mode);
+// Starts the export into that file, or returns what kept it from starting, as above.
+std::string StartMPEGExport(PluginInstance* inst, MPEGMode mode, std::string_view fileName);
+
+// The same, for command lines: false, with nothing started, when the export cannot start.
 bool SaveMPEGViewpoints(PluginInstance* inst, std::string_view fileName);
 bool SaveMPEGAnimation(PluginInstance* inst, std::string_view fileName);
 

@@ -37,6 +37,7 @@ struct WndProp {
     bool stereo = false;        // the window shows both eyes
     bool quadBuffer = false;    // its pixel format has stereo buffers
     bool driverStereo = false;  // we have switched the driver into its stereo mode
+    bool refused = false;       // its window could not have a GL context, and the user has been told why
 
     // What is being drawn.
     int view = 0;  // 1 for the second half of a split view

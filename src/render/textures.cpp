@@ -127,6 +127,11 @@ void DeleteTextures(PluginInstance* inst) {
     inst->textureCount = 0;
 }
 
+bool IsDocumentImage(const PluginInstance* inst, int index) {
+    return index >= kLookupTextureCount && index < inst->textureCount &&
+           inst->textures[index].name != kVideoTextureName;
+}
+
 bool AllTexturesArrived(const PluginInstance* inst) {
     return std::ranges::none_of(inst->textures, &TextureRecord::awaited);
 }

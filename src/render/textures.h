@@ -23,6 +23,10 @@ void BindTexture(WndProp* wp, unsigned glName);
 void UploadTextures(WndProp* wp);
 void DeleteTextures(PluginInstance* inst);
 
+// Whether the entry is an image of the document. The lookup textures and the video are the plug-in's own, and have no
+// address that a browser could open.
+bool IsDocumentImage(const PluginInstance* inst, int index);
+
 // Whether every texture that was asked of the browser has come or failed.
 bool AllTexturesArrived(const PluginInstance* inst);
 

@@ -46,11 +46,11 @@ int AdvancePosition(const StreamClientState& client, StreamScene& scene, int64_t
     return counted ? scene.currentFrame - 1 : scene.currentFrame;
 }
 
-// The number of the newest frame, if one has arrived that is to be shown.
+// The number of the newest frame, if one has arrived. A scene that is not drawn keeps its time all the same.
 std::optional<int> TakeFrames(PluginInstance* inst, StreamScene* scene) {
     const LockGuard locked = LockInstance(inst);
     const int64_t frames = TakeNews(inst, scene, &SceneNews::frames);
-    if (frames == 0 || !scene->rendered) return std::nullopt;
+    if (frames == 0) return std::nullopt;
     RecordMeasurement(inst, Measure::NewFrame, scene->serverFrame);
     return AdvancePosition(inst->streamClient, *scene, frames);
 }
@@ -80,11 +80,14 @@ bool OnFrameCountChanged(PluginInstance* inst, int scene) {
 bool OnFrameComplete(PluginInstance* inst, int scene) {
     StreamScene* completed = FindStreamScene(inst, scene);
     const std::optional<int> frame = TakeFrames(inst, completed);
-    if (frame && inst->streamClient.saveFrames) SaveShownFrame(inst, *frame);
+    // A frame of a scene that is not drawn keeps the scene's time, but is neither shown nor saved.
+    const bool shown = frame && completed->rendered;
+    if (shown && inst->streamClient.saveFrames) SaveShownFrame(inst, *frame);
     if (completed && !IsDestroyed(inst)) ReleaseFrame(inst, *completed);
     if (!frame || IsDestroyed(inst)) return false;
     // A page opens with its first frame standing still.
     if (std::exchange(inst->pauseAtNextFrame, false)) PostCommand(inst, Command::PauseStream);
+    if (!shown) return false;
     RequestRedraw(inst);
     return true;
 }

@@ -9,7 +9,7 @@ namespace korvala {
 bool OnFrameCountChanged(PluginInstance* inst, int scene);
 
 // Moves the scene's position on and has the frame drawn, and saved if frames are being saved. Stands for all frames
-// that have arrived since the last call. False too for a scene that is not rendered.
+// that have arrived since the last call. A scene that is not rendered only moves on, and gives false too.
 bool OnFrameComplete(PluginInstance* inst, int scene);
 
 bool OnStreamEnded(PluginInstance* inst, int scene);

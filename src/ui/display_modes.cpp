@@ -6,6 +6,7 @@
 #include "instance/window_services.h"
 #include "platform/message_box.h"
 #include "render/frame.h"
+#include "ui/dialogs/dialogs.h"
 #include "ui/space_mouse.h"
 #include "ui/stereo_driver.h"
 #include "ui/window.h"
@@ -42,6 +43,7 @@ void EnterFullScreen(WndProp* wp, Command mode) {
     SizeFullScreen(wp, mode);
     if (!CreateInlineWindow(&inst->fullScreenWndProp)) return LeaveFullScreen(inst);
 
+    MoveDialogsTo(inst, inst->fullScreenWndProp.hwnd);
     RetargetSpaceMouse(inst);
     // Opened from the new window, the dialog lies over it.
     if (inst->startStreamingControl && IsStreamed(inst) && inst->streamCount > 0) {

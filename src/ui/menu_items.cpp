@@ -6,7 +6,9 @@
 #include "instance/settings.h"
 #include "instance/text.h"
 #include "render/animation.h"
+#include "render/textures.h"
 #include "ui/display_modes.h"
+#include "ui/export_commands.h"
 #include "ui/options.h"
 #include "ui/pointer.h"
 
@@ -153,15 +155,18 @@ void DescribeColourManagement(Inst* inst, Items& items) {
 }
 
 void ListTextures(Inst* inst, Items& items) {
-    const int count = inst->textureCount;
-    if (count == 0) return;
-    MenuItem popup{.kind = Kind::Popup, .text = count == 1 ? "1 texture image" : Format("%d texture images", count)};
-    for (int index = 0; index < count; ++index) {
+    Items images;
+    for (int index = 0; index < inst->textureCount; ++index) {
+        if (!IsDocumentImage(inst, index)) continue;
         const TextureRecord& texture = inst->textures[index];
         const std::string details = texture.loaded ? ": " + DescribeImage(texture.image, "") : "";
-        popup.items.push_back({.text = MenuText(texture.name) + details, .command = Command::FirstTexture + index});
+        images.push_back({.text = MenuText(texture.name) + details, .command = Command::FirstTexture + index});
     }
-    items.push_back(std::move(popup));
+    const size_t count = images.size();
+    if (count == 0) return;
+    items.push_back({.kind = Kind::Popup,
+                     .text = count == 1 ? "1 texture image" : Format("%zu texture images", count),
+                     .items = std::move(images)});
 }
 
 // The tree.
@@ -277,19 +282,17 @@ constexpr Row kCollaborate[] = {
     {"Annotations...", Command::Annotations},
 };
 
-constexpr Condition kHasEncoder = Configured<&ConfigSettings::mpegAvailable>;
-
-// A video asks for its frames one by one, which a stream does not allow.
-bool CanEncodeFrames(const Inst* inst) {
-    return kHasEncoder(inst) && HasNumberedSequence(inst);
+template <Command command>
+bool CanExport(const Inst* inst) {
+    return CanStartExport(inst, command);
 }
 
 constexpr Row kSaveAs[] = {
     {"TIFF Image...", Command::SaveTiffImage},
     {"TIFF Camera Sequence...", Command::SaveTiffCameras},
-    {"MPEG Camera Sequence...", Command::SaveMpegCameras, kHasEncoder},
+    {"MPEG Camera Sequence...", Command::SaveMpegCameras, CanExport<Command::SaveMpegCameras>},
     When(HasFrames, {"TIFF Scene Sequence...", Command::SaveTiffSequence}),
-    When(HasFrames, {"MPEG Scene Sequence...", Command::SaveMpegSequence, CanEncodeFrames}),
+    When(HasFrames, {"MPEG Scene Sequence...", Command::SaveMpegSequence, CanExport<Command::SaveMpegSequence>}),
 };
 
 constexpr Row kContent[] = {

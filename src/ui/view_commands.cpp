@@ -5,6 +5,7 @@
 #include "instance/window_services.h"
 #include "platform/browser.h"
 #include "render/sequence.h"
+#include "render/textures.h"
 #include "ui/user_steps.h"
 
 namespace korvala {
@@ -84,7 +85,7 @@ void OnNewWebBrowser(const CommandCall& call) {
 
 void OnShowTexture(const CommandCall& call) {
     const int index = call.command - Command::FirstTexture;
-    if (index < call.inst->textureCount) OpenInNewWindow(call.inst, call.inst->textures[index].name);
+    if (IsDocumentImage(call.inst, index)) OpenInNewWindow(call.inst, call.inst->textures[index].name);
 }
 
 }  // namespace korvala

@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "remote/connections.h"
 #include "ui/artwork.h"
+#include "ui/dialogs/dialogs.h"
 #include "ui/magellan.h"
 #include "ui/window_proc.h"
 
@@ -40,7 +41,9 @@ void CreatePluginWindow(PluginInstance* inst) {
         inst->inlineWindowCreated = true;  // also after a failure: there is no second attempt
         const bool created = CreateInlineWindow(wp);
         if (IsDestroyed(inst)) return;
-        if (!created) return ErrorBox("CreateWindowEx failed", {.caption = kInlineClassName});
+        // A window whose GL context could not be had has said why.
+        if (!created && !wp->refused) ErrorBox("CreateWindowEx failed", {.caption = kInlineClassName});
+        if (!created) return;
         wp->stereo = wp->quadBuffer && settings.stereoEmbed;
         inst->spaceMouseDriver = FindMagellanDriver() != nullptr;
         if (settings.useSpaceMouse && inst->spaceMouseDriver && !inst->spaceMouse) {
@@ -142,6 +145,7 @@ void PostStartUpCommands(PluginInstance* inst) {
 }
 
 bool CreateInlineWindow(WndProp* wp) {
+    wp->refused = false;
     const DWORD kind = wp == &wp->This->mainWndProp ? WS_CHILD : WS_POPUP;
     return CreateWindowExA(0, kInlineClassName, kInlineClassName, kind | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                            0, 0, WindowSize(wp->width), WindowSize(wp->height), wp->This->browserWindow, nullptr,
@@ -155,7 +159,12 @@ void DestroyInstanceWindows(PluginInstance* inst) {
 
 void LeaveFullScreen(PluginInstance* inst) {
     inst->fullScreen = inst->stereoWindow = inst->singleEyeWindow = inst->splitView = false;
-    if (inst->fullScreenWndProp.hwnd) DestroyWindow(inst->fullScreenWndProp.hwnd);
+    if (!inst->fullScreenWndProp.hwnd) return;
+    const HWND embedded = inst->mainWndProp.hwnd;
+    // Before the window takes them along; and again after, since its going brings the page to the front.
+    if (embedded) MoveDialogsTo(inst, embedded);
+    DestroyWindow(inst->fullScreenWndProp.hwnd);
+    if (embedded) MoveDialogsTo(inst, embedded);
 }
 
 void ActivateWindow(PluginInstance* inst) {

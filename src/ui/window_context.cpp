@@ -146,6 +146,7 @@ bool CreateWindowContext(WndProp* wp, HWND window) {
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
         DestroyWindowContext(wp);
         ErrorBox(failure, {.icon = BoxIcon::Exclamation});
+        wp->refused = true;
         return false;
     }
     SetFocus(window);

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "instance/instance.h"
+#include "instance/window_services.h"
 #include "platform/message_box.h"
 #include "render/frame.h"
 #include "ui/command_bus.h"
@@ -93,6 +94,11 @@ LRESULT CALLBACK InlineWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_SHOWWINDOW: OnShow(wp, wParam); return 0;
         case WM_PAINT: OnPaint(wp); return 0;
         case WM_ERASEBKGND: return 0;
+        case WM_CLOSE:
+            // A window manager closes the full-screen window as it would any other; its dialogs stay.
+            if (wp != &wp->This->fullScreenWndProp) break;
+            LeaveFullScreen(wp->This);
+            return 0;
         case WM_TIMER: OnTimer(wp, LOWORD(wParam)); return 0;
         case WM_COMMAND: RunCommand(wp, Command{LOWORD(wParam)}, static_cast<int>(lParam)); return 0;
         case WM_QUERYNEWPALETTE: return OnQueryNewPalette(wp);

@@ -69,7 +69,8 @@ TEST_F(Arriving, ATextureIsAskedForOnceAndShowsWhenItHasCome) {
         Plugin& plugin = show(scene.bytes());
         EXPECT_EQ(plugin.picture().center(), kGreen) << configuration;
         EXPECT_THAT(requests, ElementsAre(Request{UrlOf("wall.png")}));
-        EXPECT_TRUE(menu(plugin).find({"Info", "4 texture images"})) << "two look-up tables, the video and the wall";
+        EXPECT_THAT(menu(plugin).at({"Info", "1 texture image"}).texts(), ElementsAre("wall.png: 4x4 RGB PNG"))
+            << "neither the look-up tables nor the video are images of the document";
     }
     EXPECT_THAT(statuses, testing::Contains("Loading texture wall.png").Times(3));
 }

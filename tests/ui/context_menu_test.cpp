@@ -54,7 +54,7 @@ TEST_F(ContextMenu, ListsTheScenesCamerasToolsAndTexturesUnderHarmlessNames) {
     SceneWriter scene;
     scene.header().camera().cameraName("R&D\tlab").camera().cameraName(std::string(5000, 'x')).camera();
     hold("wall.png");
-    Plugin& plugin = show(scene.texture("wall.png").bytes(), {{"TOOLSON", "0 2"}});  // objects 1 and 3
+    Plugin& plugin = show(scene.texture("wall.png").texture("divo:").bytes(), {{"TOOLSON", "0 2"}});  // objects 1 and 3
     plugin.settle();
     choose(plugin, {"Views", "R&&D lab"});
     choose(plugin, {"Context", "Tool 1 (20 bytes)"});
@@ -70,8 +70,10 @@ TEST_F(ContextMenu, ListsTheScenesCamerasToolsAndTexturesUnderHarmlessNames) {
 
     requests.clear();
     plugin.command(Command::FullScreenMono);
-    choose(plugin, {"Info", "3 texture images", "wall.png"});
-    plugin.command(Command::FirstTexture + 3);
+    // Nor are the plug-in's own textures, which lie around it, images of the document.
+    EXPECT_THAT(menu(plugin).at({"Info", "1 texture image"}).texts(), ElementsAre("wall.png"));
+    choose(plugin, {"Info", "1 texture image", "wall.png"});
+    for (const int own : {0, 1, 3, 4}) plugin.command(Command::FirstTexture + own);
     EXPECT_FALSE(plugin.state().fullScreen);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].url + requests[0].target, UrlOf("wall.png_blank"));
@@ -126,7 +128,8 @@ TEST_F(ContextMenu, OffersAStreamItsOwnPlayerAndSteeringOnlyWithParameters) {
     const MenuItem shown = menu(plugin);
     EXPECT_EQ(shown.at({"Sequence"}).texts().back(), "Steering Control...");
     EXPECT_TRUE(shown.at({"Content", "Save As", "TIFF Scene Sequence..."}).checked);
-    EXPECT_TRUE(shown.at({"Content", "Save As", "MPEG Camera Sequence..."}).enabled);
+    // There are no cameras yet, and a stream does not give its frames one by one.
+    EXPECT_FALSE(shown.at({"Content", "Save As", "MPEG Camera Sequence..."}).enabled);
     EXPECT_FALSE(shown.at({"Content", "Save As", "MPEG Scene Sequence..."}).enabled);
 }
 

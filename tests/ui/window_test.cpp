@@ -1,4 +1,5 @@
 #include "instance/commands.h"
+#include "support/imports.h"
 #include "support/plugin_test.h"
 #include "support/renderer_test.h"
 
@@ -19,6 +20,11 @@ std::vector<int> Measured(Plugin& plugin, Measure code) {
 }
 
 using PluginWindow = PluginTest;
+
+int WINAPI DescribeNoPixelFormat(HDC, int, UINT, PIXELFORMATDESCRIPTOR*) {
+    SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+    return 0;
+}
 
 TEST_F(PluginWindow, FollowsTheSizeOfTheBrowsers) {
     Plugin& plugin = show(kScene);
@@ -89,6 +95,16 @@ TEST_F(PluginWindow, TakesTheFullScreenWindowAlongWhenTheBrowserDestroysIt) {
     DestroyWindow(plugin.window());
     EXPECT_FALSE(IsWindow(fullScreen));
     EXPECT_FALSE(plugin.state().fullScreen || plugin.state().singleEyeWindow);
+}
+
+TEST_F(PluginWindow, SaysOnceWhyItCannotDraw) {
+    module();
+    RedirectImport("DescribePixelFormat", reinterpret_cast<void*>(DescribeNoPixelFormat));
+    Plugin& plugin = show(kScene);
+    plugin.settle();
+    EXPECT_THAT(prompts.takeBoxes(),
+                testing::ElementsAre(testing::Field(&MessageBoxText::text, "SetPixelFormat - Error 2000")));
+    EXPECT_FALSE(plugin.state().mainWndProp.hwnd);
 }
 
 TEST_F(PluginWindow, ManyRequestsMakeOnePaintAndUnknownCommandsNone) {

@@ -1,4 +1,5 @@
-// Annotations: every input builds the label of the chosen slot anew from all controls, here and for the peers.
+// Annotations: the controls show the label of the chosen slot, and every edit of them makes that label anew from all of
+// them, here and for the peers. Choosing a slot, or closing the dialog, changes no label.
 #include "command/recording.h"
 #include "instance/numbers.h"
 #include "remote/shared_actions.h"
@@ -42,15 +43,38 @@ void Fill(Dialog& dialog) {
     dialog.showEntries(IDC_ANNOTATION_ID, slots);
     dialog.showEntries(IDC_COLOUR, colours);
     dialog.showEntries(IDC_FONT, {"Serif", "Sans", "Typewriter"});
-    for (const int list : {IDC_ANNOTATION_ID, IDC_COLOUR, IDC_FONT}) dialog.showSelection(list, 0);
-    dialog.showInteger(IDC_TEXT_SIZE, kOpeningSize);
+    dialog.showSelection(IDC_ANNOTATION_ID, 0);
     dialog.send(IDC_ANNOTATION_TEXT, EM_LIMITTEXT, kMaxTypedText);
 }
 
-// A list without a selection gets its first entry.
-int Chosen(Dialog& dialog, int list) {
-    if (dialog.selection(list) < 0) dialog.send(list, CB_SETCURSEL, 0);
-    return dialog.selection(list);
+int ChosenSlot(Dialog& dialog) {
+    return std::clamp(dialog.selection(IDC_ANNOTATION_ID), 0, kAnnotationSlots - 1);
+}
+
+const Annotation& CurrentLabel(Dialog& dialog) {
+    return *AnnotationOfObject(kFirstAnnotationObject + ChosenSlot(dialog));
+}
+
+// A slot that nobody has set yet shows what a new label starts with. Every label that this dialog makes has a size.
+Annotation ShownLabel(const Annotation& current) {
+    if (current.textSize != 0 || !current.text.empty()) return current;
+    return {.textSize = kOpeningSize, .colour = kColours[0].value};
+}
+
+void UpdateAnnotationsDialog(Dialog& dialog) {
+    const Annotation label = ShownLabel(CurrentLabel(dialog));
+    std::string text = label.text;
+    std::erase(text, '\t');  // the mark of a removed label
+    dialog.showText(IDC_ANNOTATION_TEXT, text);
+    dialog.showInteger(IDC_TEXT_SIZE, label.textSize);
+    dialog.showSelection(IDC_FONT, label.font >= kSerifFont && label.font <= kTypewriterFont ? label.font : -1);
+    const auto colour = std::ranges::find(kColours, label.colour, &Colour::value);
+    dialog.showSelection(IDC_COLOUR, colour != std::end(kColours) ? colour - std::begin(kColours) : -1);
+    for (const Attribute& attribute : kAttributes) {
+        dialog.showCheck(attribute.box, label.*attribute.bits & attribute.bit);
+    }
+    dialog.showCheck(IDC_HOLD, label.lifetime > 0);
+    if (label.lifetime > 0) dialog.showInteger(IDC_HOLD_TIME, label.lifetime - int64_t{1});
 }
 
 int TextSize(Dialog& dialog) {
@@ -59,11 +83,13 @@ int TextSize(Dialog& dialog) {
     return kFallbackSize;
 }
 
-Annotation ReadAnnotation(Dialog& dialog) {
+// A list without a selection stands for a value that it has no entry for, which the label keeps.
+Annotation ReadAnnotation(Dialog& dialog, const Annotation& current) {
+    const int font = dialog.selection(IDC_FONT), colour = dialog.selection(IDC_COLOUR);
     Annotation label{.text = dialog.text(IDC_ANNOTATION_TEXT).substr(0, kMaxTypedText),
-                     .font = Chosen(dialog, IDC_FONT),
+                     .font = font >= 0 ? font : current.font,
                      .textSize = TextSize(dialog),
-                     .colour = kColours[Chosen(dialog, IDC_COLOUR)].value};
+                     .colour = colour >= 0 ? kColours[colour].value : current.colour};
     std::ranges::replace(label.text, '\t', ' ');  // in the recorded line, a tab ends the text
     if (dialog.checked(IDC_HOLD)) label.lifetime = Truncate(dialog.unsignedInteger(IDC_HOLD_TIME).value_or(0) + 1.0);
     for (const Attribute& attribute : kAttributes) {
@@ -73,11 +99,12 @@ Annotation ReadAnnotation(Dialog& dialog) {
 }
 
 void Act(Dialog& dialog, const Input& input) {
-    if (input.trigger == Trigger::Enter) return;  // here it means that the text is full
-    const int slot = Chosen(dialog, IDC_ANNOTATION_ID);
+    // Enter in the text means that it is full. A new slot only shows its label, and Esc leaves all as it is.
+    if (input.trigger == Trigger::Enter || input.control == IDC_ANNOTATION_ID || input.control == IDCANCEL) return;
+    const int slot = ChosenSlot(dialog);
     const bool remove = input.control == IDC_REMOVE;
-    Annotation label =
-        remove ? Annotation{.textSize = kFallbackSize, .colour = kColours[0].value} : ReadAnnotation(dialog);
+    Annotation label = remove ? Annotation{.textSize = kFallbackSize, .colour = kColours[0].value}
+                              : ReadAnnotation(dialog, CurrentLabel(dialog));
 
     const auto [red, green, blue] = label.colour;
     const RecordedAction recorded(dialog.inst, "tag", "1 %d %s\t%d %d %d %d %d %f %f %f", slot, label.text.c_str(),
@@ -93,6 +120,7 @@ const DialogKind kAnnotations{.command = Command::Annotations,
                               .templateId = IDD_ANNOTATIONS,
                               .slot = &PluginInstance::annotationsDialog,
                               .fill = Fill,
+                              .update = UpdateAnnotationsDialog,
                               .act = Act,
                               .closedBy = ClosedBy::NoKey};
 

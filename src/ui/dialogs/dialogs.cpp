@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <ranges>
 #include <utility>
 
 #include "platform/process.h"
@@ -128,6 +129,22 @@ void RefreshDialogs(PluginInstance* inst) {
 void CloseDialogs(PluginInstance* inst) {
     for (const DialogKind* kind : kKinds) {
         if (const HWND window = inst->*kind->slot) DestroyWindow(window);
+    }
+}
+
+void MoveDialogsTo(PluginInstance* inst, HWND window) {
+    std::vector<HWND> frontFirst;
+    for (HWND shown = GetTopWindow(nullptr); shown; shown = GetWindow(shown, GW_HWNDNEXT)) {
+        if (const Dialog* dialog = FindDialog(shown); dialog && dialog->inst == inst) frontFirst.push_back(shown);
+    }
+    const HWND owner = GetAncestor(window, GA_ROOT);
+    for (const HWND dialog : frontFirst | std::views::reverse) {
+        // A window manager hears of the new owner when the window is shown anew.
+        const bool shown = IsWindowVisible(dialog) && GetWindow(dialog, GW_OWNER) != owner;
+        if (shown) ShowWindow(dialog, SW_HIDE);
+        SetWindowLongPtrA(dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+        if (shown) ShowWindow(dialog, SW_SHOWNA);
+        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 

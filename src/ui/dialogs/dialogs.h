@@ -14,6 +14,10 @@ void RunDialogCommand(PluginInstance* inst, Command command);
 
 void CloseDialogs(PluginInstance* inst);
 
+// Gives the open dialogs to the window that now shows the scene, in front of which they then stay, and which takes
+// them along when it goes.
+void MoveDialogsTo(PluginInstance* inst, WindowHandle window);
+
 // As Streaming Control does when it opens.
 void ChooseLastStreamingScene(PluginInstance* inst);
 // In seconds; nothing while Streaming Control is closed.

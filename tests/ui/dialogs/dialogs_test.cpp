@@ -1,6 +1,7 @@
 // What all dialogs share, and those for the lights, the cameras, sequences, time sensors and annotations.
 
 #include "command/command_test.h"
+#include "support/input.h"
 #include "ui/dialogs/recorder.h"
 
 namespace korvala::test {
@@ -83,19 +84,44 @@ TEST_F(Dialogs, FollowOtherChangesButNotUnderTheUsersHands) {
     EXPECT_EQ(dialog.position(IDC_CAMERA_SLIDER), 2);
 }
 
-TEST_F(Dialogs, OutlastFullScreenUnlessTheyWereOpenedOverIt) {
+// Whether the dialog is on the screen as it was first seen there, and not behind some other window.
+bool IsSeen(const DialogProbe& dialog, const Picture& seen) {
+    const Picture now = Capture(dialog.window());
+    return dialog.isOpen() && now.differences(seen, 8) < now.width * now.height / 20;
+}
+
+TEST_F(Dialogs, StayInFrontOfFullScreenAndOutlastIt) {
     Plugin& plugin = showCubes();
     const Picture first = plugin.picture();
     const DialogProbe camera(plugin, Command::CameraControl);
+    plugin.settle();
+    const Picture cameraSeen = Capture(camera.window());
     plugin.command(Command::FullScreenMono);
-    const DialogProbe infos(plugin, Command::InfosAndLogs);
+    plugin.settle();
+    EXPECT_TRUE(IsSeen(camera, cameraSeen)) << "opened before";
+    const DialogProbe lighting(plugin, Command::LightingControl);
+    SetWindowPos(lighting.window(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    plugin.settle();
+    const Picture lightingSeen = Capture(lighting.window());
     camera.select(IDC_CAMERA_LIST, 2);
-    plugin.command(Command::EmbeddedMono);
-    EXPECT_FALSE(infos.isOpen());
-    EXPECT_EQ(plugin.state().infosLogsDialog, nullptr);
     EXPECT_NE(plugin.picture(), first);
+
+    TypeKey(plugin.view(), VK_END);
+    plugin.settle();
+    EXPECT_FALSE(plugin.state().fullScreen);
+    EXPECT_TRUE(IsSeen(lighting, lightingSeen)) << "opened in full screen";
+    EXPECT_EQ(plugin.state().lightingDialog, lighting.window());
     camera.select(IDC_CAMERA_LIST, 1);
     EXPECT_EQ(plugin.picture(), first);
+    lighting.click(IDC_BACKGROUND);
+    EXPECT_NE(plugin.picture(), first);
+
+    // The same when a window manager closes the full-screen window.
+    plugin.command(Command::FullScreenMono);
+    const DialogProbe infos(plugin, Command::InfosAndLogs);
+    SendMessageA(plugin.view(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(plugin.state().fullScreen);
+    EXPECT_TRUE(infos.isOpen());
 }
 
 TEST_F(Dialogs, TakeAnyTextInAnyEdit) {
@@ -255,6 +281,7 @@ TEST_F(Dialogs, AnnotationsRebuildsTheLabelAtEveryInput) {
     EXPECT_EQ(plugin.picture(), plain);
 
     dialog.select(IDC_ANNOTATION_ID, 7);
+    dialog.type(IDC_ANNOTATION_TEXT, "Hot");
     dialog.select(IDC_FONT, 2);
     dialog.select(IDC_COLOUR, 1);
     dialog.type(IDC_HOLD_TIME, "5");
@@ -263,6 +290,35 @@ TEST_F(Dialogs, AnnotationsRebuildsTheLabelAtEveryInput) {
     dialog.type(IDC_TEXT_SIZE, "0");
     EXPECT_EQ(dialog.text(IDC_TEXT_SIZE), "4");
     EXPECT_THAT(recorder.takeLines(), ElementsAre("tag 1 7 Hot\t6 2 4 9 6 1.000000 0.500000 0.000000"));
+}
+
+TEST_F(Dialogs, AnnotationsShowsTheChosenLabelAndChangesItOnlyWhenEdited) {
+    configure("maxTool: 24\n");
+    Plugin& plugin = showCubes({{"TOOLSON", "15"}});
+    runAll({"tag 1 0 Hello\t0 1 8 1 0 1.000000 0.500000 0.000000"});
+    const Picture labelled = plugin.picture();
+    const Recorder recorder(plugin);
+    const DialogProbe dialog(plugin, Command::Annotations);
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (const int control : {IDC_ANNOTATION_TEXT, IDC_FONT, IDC_COLOUR, IDC_TEXT_SIZE}) {
+            texts.push_back(dialog.text(control));
+        }
+        for (const int box : {IDC_BOLD, IDC_OUTLINE, IDC_HOLD}) texts.push_back(dialog.checked(box) ? "on" : "off");
+        return texts;
+    };
+    EXPECT_THAT(shown(), ElementsAre("Hello", "Sans", "Orange", "8", "on", "off", "off"));
+    dialog.select(IDC_ANNOTATION_ID, 3);
+    EXPECT_THAT(shown(), ElementsAre("", "Serif", "Gray", "8", "off", "off", "off")) << "a slot that was never set";
+    dialog.select(IDC_ANNOTATION_ID, 0);
+    EXPECT_EQ(dialog.text(IDC_ANNOTATION_TEXT), "Hello");
+    dialog.press(VK_ESCAPE);
+    EXPECT_EQ(plugin.picture(), labelled);
+    EXPECT_THAT(recorder.takeLines(), IsEmpty());
+
+    dialog.click(IDC_OUTLINE);
+    EXPECT_THAT(recorder.takeLines(), ElementsAre("tag 1 0 Hello\t0 1 8 9 0 1.000000 0.500000 0.000000"));
+    EXPECT_NE(plugin.picture(), labelled);
 }
 
 TEST_F(Dialogs, InfosAndLogsDescribesTheSceneAndKeepsLoggingWhenFull) {

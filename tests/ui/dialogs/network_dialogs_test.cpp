@@ -67,6 +67,22 @@ TEST_F(StreamDialogs, StreamingControlFollowsAndPositionsTheStreams) {
     EXPECT_EQ(dialog.position(IDC_STREAM_SLIDER), 0);
 }
 
+TEST_F(StreamDialogs, StreamingControlKeepsTimeWhileTheSceneIsNotRendered) {
+    Plugin& plugin = play({server.scene()});
+    const DialogProbe dialog(plugin, Command::StreamingControl);
+    dialog.click(IDC_RENDERED);
+    ASSERT_FALSE(ClientOf(plugin).scenes[0].rendered);
+    server.send(Frame(120, {1, 0, 0}));
+    ASSERT_TRUE(WaitUntil([&] { return dialog.text(IDC_FRAME_NUMBER) == "120"; }));
+    EXPECT_EQ(dialog.position(IDC_STREAM_SLIDER), 12);
+    EXPECT_EQ(plugin.picture().count(kRed), 0);
+
+    plugin.command(Command::ToggleStream);
+    ASSERT_TRUE(Reaches(plugin, SessionState::Idle));
+    plugin.command(Command::ToggleStream);
+    EXPECT_THAT(server.requests().back(), HasSubstr("npt=12-")) << "the play goes on from where the stream stood";
+}
+
 TEST_F(StreamDialogs, StreamingControlOpensOverTheFullScreenWindowWhenThePageAsks) {
     Plugin& plugin = play({server.scene()}, {{"FULLSCREEN", "1"}, {"STREAMINGCONTROL", "1"}});
     const PluginInstance& inst = plugin.state();
