@@ -3,6 +3,7 @@
 
 #include "instance/commands.h"
 #include "remote/fixture.h"
+#include "scene_writer/scene_writer.h"
 
 namespace korvala::test {
 namespace {
@@ -19,6 +20,14 @@ std::vector<Content> Contents(const std::vector<Message>& messages) {
     std::vector<Content> contents;
     for (const Message& message : messages) contents.emplace_back(message.code, message.payload);
     return contents;
+}
+
+// A scene with that many cameras to step through.
+Bytes WithCameras(int count) {
+    SceneWriter scene;
+    scene.header();
+    for (int k = 0; k < count; ++k) scene.camera({.position = {k * 2.0f, 0, 10}});
+    return ToBytes(scene.bytes());
 }
 
 using RemoteMessages = RemoteTest;
@@ -87,9 +96,9 @@ TEST_F(RemoteMessages, TheHeaderNamesTheSenderAndCounts) {
 }
 
 TEST_F(RemoteMessages, CommandsAreToldToThePeers) {
-    Plugin& plugin = server();
+    Plugin& plugin = server(kPort, WithCameras(2));
+    ASSERT_EQ(run(plugin, "set camera 0").result, 0);
     RawPeer peer = joinRaw();
-    plugin.state().cameraCount = 2;
 
     const std::pair<Command, std::vector<Content>> cases[] = {
         {Command::NextCamera, {{7, {}}}},
@@ -176,10 +185,9 @@ TEST_F(RemoteMessages, MovesAreAppliedAndNotSentBack) {
 }
 
 TEST_F(RemoteMessages, CamerasAreSteppedAndRedrawn) {
-    Plugin& plugin = server();
+    Plugin& plugin = server(kPort, WithCameras(3));
     I& state = plugin.state();
     RawPeer peer = joinRaw();
-    state.cameraCount = 3;
 
     const struct {
         int from;
@@ -190,8 +198,8 @@ TEST_F(RemoteMessages, CamerasAreSteppedAndRedrawn) {
         {2, {6}, 0},
     };
     for (const auto& [from, message, to] : cases) {
+        ASSERT_EQ(run(plugin, "set camera " + std::to_string(from)).result, 0);
         plugin.settle();
-        state.currentCamera = from;
         peer.send(message);
         ASSERT_TRUE(WaitUntil([&] { return state.currentCamera != from; })) << message;
         EXPECT_EQ(state.currentCamera, to) << message;
@@ -200,13 +208,12 @@ TEST_F(RemoteMessages, CamerasAreSteppedAndRedrawn) {
 }
 
 TEST_F(RemoteMessages, NonsenseIsRelayedButChangesNothing) {
-    Plugin& plugin = server();
+    Plugin& plugin = server(kPort, WithCameras(3));
     I& state = plugin.state();
+    ASSERT_EQ(run(plugin, "set camera 2").result, 0);
     RawPeer listener = joinRaw();
     RawPeer peer = joinRaw();
     listener.readThrough(28);
-    state.cameraCount = 3;
-    state.currentCamera = 2;
     state.spinFocal = true;
     state.measurementCount = 0;
 
