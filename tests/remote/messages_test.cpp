@@ -33,18 +33,15 @@ Bytes WithCameras(int count) {
 using RemoteMessages = RemoteTest;
 
 TEST_F(RemoteMessages, ANewcomerIsSentTheWholeView) {
-    I& state = server().state();
-    state.toolCount = 1;
-    state.interpolate = 1;
-    state.currentCamera = 3;
-    state.headLightIntensity = 70;
-    state.objectRotation[1].orientation = {1, 0, 0, 0};
-    state.objectTranslation[0].offset = {1, 2, 3};
-    state.objectScale[1].scale = 0.5f;
-    state.cameraRotation[0].orientation = {0, 1, 0, 0};
-    state.focalRotation[0].orientation = {0, 0, 1, 0};
-    state.streamClient.reduceComplexity = 1;
-    state.streamClient.forceSpeed = 0;
+    configure("maxTool: 1\n");
+    Plugin& plugin = server(kPort, WithCameras(3));
+    for (const char* line :
+         {"set camera 3", "set camera $interpolate 1", "set light $head_intensity 70", "set object 1",
+          "rotate object 1 0 0 0 z", "scale object 0.5", "set object 0", "translate object 1 2 3",
+          "rotate camera 0 1 0 0", "rotate focal 0 0 1 0", "set stream $complexity 1", "set stream $force_speed 0"}) {
+        ASSERT_EQ(run(plugin, line).result, 0) << line;
+    }
+    plugin.settle();
 
     const Content camera{2, Floats({0, 1, 0, 0})}, focal{3, Floats({0, 0, 1, 0})};
     const Content view[] = {
