@@ -157,10 +157,12 @@ TEST_F(RemoteMessages, OptionsAreApplied) {
 }
 
 TEST_F(RemoteMessages, MovesAreAppliedAndNotSentBack) {
-    Plugin& plugin = server();
+    // The page sets the scene spinning, and a peer's move stops it.
+    Plugin& plugin = show({}, {{"CSCW"}, {"OWNPORT", std::to_string(kPort)}, {"QUATANIMATE", "0 0.01 0 1"}});
     I& state = plugin.state();
+    ASSERT_TRUE(WaitUntil([&] { return state.remoteState.serverActive; }));
     RawPeer peer = joinRaw();
-    state.spinFocal = true;
+    ASSERT_TRUE(state.spinObject);
     peer.send(Message{1, Floats({1, 0, 0, 0, 38.9f})});
     peer.send(Message{2, Floats({0, 1, 0, 0})});
     peer.send(Message{3, Floats({0, 0, 1, 0})});
@@ -174,7 +176,7 @@ TEST_F(RemoteMessages, MovesAreAppliedAndNotSentBack) {
     EXPECT_EQ(state.focalRotation[0].orientation, (Quat{0, 0, 1, 0}));
     EXPECT_EQ(state.objectTranslation[0].offset, (Vec3{1, 2, 3}));
     EXPECT_EQ(state.objectScale[7].scale, 2);
-    ASSERT_FALSE(state.spinFocal);
+    ASSERT_FALSE(state.spinObject);
 
     plugin.settle();
     plugin.command(Command::Lighting);
@@ -211,8 +213,9 @@ TEST_F(RemoteMessages, NonsenseIsRelayedButChangesNothing) {
     RawPeer listener = joinRaw();
     RawPeer peer = joinRaw();
     listener.readThrough(28);
+    // A spin would paint, and this test counts paints: the flag alone stands for one, which nonsense must not stop.
     state.spinFocal = true;
-    state.measurementCount = 0;
+    ASSERT_EQ(run(plugin, "reset measurements").result, 0);
 
     const Message cases[] = {
         {0},
