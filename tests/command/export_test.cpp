@@ -133,7 +133,7 @@ TEST_F(Export, ATiffOfOldStyleStereoHoldsBothEyesAsTheyAreShown) {
 
 TEST_F(Export, AFileThatCannotBeWrittenIsReported) {
     Plugin& plugin = show(ThreeCameras());
-    plugin.state().tiffFileName = "no such folder\\a.tif";
+    ASSERT_EQ(run(plugin, "save view tiff_frame no such folder\\a.tif").result, 0);
     EXPECT_EQ(prompts.takeBox().text, "Save TIFF:\nOpen Error on\n\"no such folder\\a.tif\"");
 }
 

@@ -100,9 +100,12 @@ protected:
     // Starts all that runs beside the window thread, and destroys the instances while it runs.
     void round(int number) {
         Plugin& streamed = show(Description({source.scene()}), {}, kStreamedMime);
-        streamed.state().pauseAtNextFrame = false;
         ASSERT_TRUE(Reaches(streamed, SessionState::Playing));
         source.send(Frame(1, {0, 1, 0}));
+        // The first frame stands still until the user plays on.
+        ASSERT_TRUE(Reaches(streamed, SessionState::Paused));
+        TypeKey(streamed.view(), 'P');
+        ASSERT_TRUE(Reaches(streamed, SessionState::Playing));
         const DialogProbe log(streamed, Command::InfosAndLogs);
         const DialogProbe streaming(streamed, Command::StreamingControl);
 

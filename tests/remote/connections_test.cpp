@@ -230,7 +230,7 @@ TEST_F(RemoteConnections, ABurstIsRelayedInOrderAndCostsFewPaints) {
     Plugin& plugin = server();
     RawPeer source = joinRaw();
     RawPeer listener = joinRaw();
-    plugin.state().measurementCount = 0;
+    ASSERT_EQ(run(plugin, "reset measurements").result, 0);
 
     const Flood burst(std::move(source), Moves(kCount), 1);
     for (int step = 1; step <= kCount; ++step) {
@@ -289,7 +289,7 @@ TEST_F(RemoteConnections, EndUnderTraffic) {
         const Flood fromClient(joinRaw(), Moves(100), INT_MAX);
         const Flood fromServer(serveRaw(plugin, kPort + 1), Moves(100), INT_MAX);
         const RawPeer arriving = RawPeer::ConnectTo(kPort);
-        plugin.state().measurementCount = 0;
+        ASSERT_EQ(run(plugin, "reset measurements").result, 0);
         EXPECT_TRUE(WaitUntil([&] { return plugin.state().measurementCount >= 3; })) << "no paints under the flood";
 
         const DWORD start = GetTickCount();

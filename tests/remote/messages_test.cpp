@@ -3,6 +3,7 @@
 
 #include "instance/commands.h"
 #include "remote/fixture.h"
+#include "scene_writer/scene_writer.h"
 
 namespace korvala::test {
 namespace {
@@ -21,21 +22,26 @@ std::vector<Content> Contents(const std::vector<Message>& messages) {
     return contents;
 }
 
+// A scene with that many cameras to step through.
+Bytes WithCameras(int count) {
+    SceneWriter scene;
+    scene.header();
+    for (int k = 0; k < count; ++k) scene.camera({.position = {k * 2.0f, 0, 10}});
+    return ToBytes(scene.bytes());
+}
+
 using RemoteMessages = RemoteTest;
 
 TEST_F(RemoteMessages, ANewcomerIsSentTheWholeView) {
-    I& state = server().state();
-    state.toolCount = 1;
-    state.interpolate = 1;
-    state.currentCamera = 3;
-    state.headLightIntensity = 70;
-    state.objectRotation[1].orientation = {1, 0, 0, 0};
-    state.objectTranslation[0].offset = {1, 2, 3};
-    state.objectScale[1].scale = 0.5f;
-    state.cameraRotation[0].orientation = {0, 1, 0, 0};
-    state.focalRotation[0].orientation = {0, 0, 1, 0};
-    state.streamClient.reduceComplexity = 1;
-    state.streamClient.forceSpeed = 0;
+    configure("maxTool: 1\n");
+    Plugin& plugin = server(kPort, WithCameras(3));
+    for (const char* line :
+         {"set camera 3", "set camera $interpolate 1", "set light $head_intensity 70", "set object 1",
+          "rotate object 1 0 0 0 z", "scale object 0.5", "set object 0", "translate object 1 2 3",
+          "rotate camera 0 1 0 0", "rotate focal 0 0 1 0", "set stream $complexity 1", "set stream $force_speed 0"}) {
+        ASSERT_EQ(run(plugin, line).result, 0) << line;
+    }
+    plugin.settle();
 
     const Content camera{2, Floats({0, 1, 0, 0})}, focal{3, Floats({0, 0, 1, 0})};
     const Content view[] = {
@@ -87,9 +93,9 @@ TEST_F(RemoteMessages, TheHeaderNamesTheSenderAndCounts) {
 }
 
 TEST_F(RemoteMessages, CommandsAreToldToThePeers) {
-    Plugin& plugin = server();
+    Plugin& plugin = server(kPort, WithCameras(2));
+    ASSERT_EQ(run(plugin, "set camera 0").result, 0);
     RawPeer peer = joinRaw();
-    plugin.state().cameraCount = 2;
 
     const std::pair<Command, std::vector<Content>> cases[] = {
         {Command::NextCamera, {{7, {}}}},
@@ -151,10 +157,12 @@ TEST_F(RemoteMessages, OptionsAreApplied) {
 }
 
 TEST_F(RemoteMessages, MovesAreAppliedAndNotSentBack) {
-    Plugin& plugin = server();
+    // The page sets the scene spinning, and a peer's move stops it.
+    Plugin& plugin = show({}, {{"CSCW"}, {"OWNPORT", std::to_string(kPort)}, {"QUATANIMATE", "0 0.01 0 1"}});
     I& state = plugin.state();
+    ASSERT_TRUE(WaitUntil([&] { return state.remoteState.serverActive; }));
     RawPeer peer = joinRaw();
-    state.spinFocal = true;
+    ASSERT_TRUE(state.spinObject);
     peer.send(Message{1, Floats({1, 0, 0, 0, 38.9f})});
     peer.send(Message{2, Floats({0, 1, 0, 0})});
     peer.send(Message{3, Floats({0, 0, 1, 0})});
@@ -168,7 +176,7 @@ TEST_F(RemoteMessages, MovesAreAppliedAndNotSentBack) {
     EXPECT_EQ(state.focalRotation[0].orientation, (Quat{0, 0, 1, 0}));
     EXPECT_EQ(state.objectTranslation[0].offset, (Vec3{1, 2, 3}));
     EXPECT_EQ(state.objectScale[7].scale, 2);
-    ASSERT_FALSE(state.spinFocal);
+    ASSERT_FALSE(state.spinObject);
 
     plugin.settle();
     plugin.command(Command::Lighting);
@@ -176,10 +184,9 @@ TEST_F(RemoteMessages, MovesAreAppliedAndNotSentBack) {
 }
 
 TEST_F(RemoteMessages, CamerasAreSteppedAndRedrawn) {
-    Plugin& plugin = server();
+    Plugin& plugin = server(kPort, WithCameras(3));
     I& state = plugin.state();
     RawPeer peer = joinRaw();
-    state.cameraCount = 3;
 
     const struct {
         int from;
@@ -190,8 +197,8 @@ TEST_F(RemoteMessages, CamerasAreSteppedAndRedrawn) {
         {2, {6}, 0},
     };
     for (const auto& [from, message, to] : cases) {
+        ASSERT_EQ(run(plugin, "set camera " + std::to_string(from)).result, 0);
         plugin.settle();
-        state.currentCamera = from;
         peer.send(message);
         ASSERT_TRUE(WaitUntil([&] { return state.currentCamera != from; })) << message;
         EXPECT_EQ(state.currentCamera, to) << message;
@@ -200,15 +207,15 @@ TEST_F(RemoteMessages, CamerasAreSteppedAndRedrawn) {
 }
 
 TEST_F(RemoteMessages, NonsenseIsRelayedButChangesNothing) {
-    Plugin& plugin = server();
+    Plugin& plugin = server(kPort, WithCameras(3));
     I& state = plugin.state();
+    ASSERT_EQ(run(plugin, "set camera 2").result, 0);
     RawPeer listener = joinRaw();
     RawPeer peer = joinRaw();
     listener.readThrough(28);
-    state.cameraCount = 3;
-    state.currentCamera = 2;
+    // A spin would paint, and this test counts paints: the flag alone stands for one, which nonsense must not stop.
     state.spinFocal = true;
-    state.measurementCount = 0;
+    ASSERT_EQ(run(plugin, "reset measurements").result, 0);
 
     const Message cases[] = {
         {0},

@@ -9,7 +9,6 @@ class RemoteStreams : public RemoteTest {
 protected:
     void SetUp() override {
         plugin = &show(Description({source.scene()}), {}, kStreamedMime);
-        plugin->state().pauseAtNextFrame = false;
         ASSERT_TRUE(reaches(SessionState::Playing));
         peer.emplace(serveRaw(*plugin, kPort));
     }

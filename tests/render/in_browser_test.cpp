@@ -3,6 +3,7 @@
 #include "support/input.h"
 #include "support/plugin_test.h"
 #include "support/renderer_test.h"
+#include "support/stereo_driver.h"
 
 namespace korvala::test {
 namespace {
@@ -124,15 +125,30 @@ TEST_F(Picking, FindsEveryKindOfShapeAllOver) {
     }
 }
 
+// The middle of each half of the full-screen window, and a corner that both miss, as fractions of its size.
+struct SplitPoints {
+    const char* dualHead;
+    std::array<std::pair<double, double>, 3> points;
+};
+
 TEST_F(Picking, FindsAnAnchorInEitherHalfOfASplitView) {
-    for (const auto& [dualHead, halves] : {std::pair("1", std::array{POINT{100, 50}, POINT{100, 150}}),
-                                           std::pair("2", std::array{POINT{50, 100}, POINT{150, 100}})}) {
-        configure(std::string("dualHead: ") + dualHead + "\n");
+    constexpr SplitPoints kSplits[] = {{"1", {{{0.5, 0.25}, {0.5, 0.75}, {0, 0}}}},
+                                       {"2", {{{0.25, 0.5}, {0.75, 0.5}, {0, 0}}}}};
+    // The split view wants a driver with stereo buffers, or the menu greys it.
+    module();
+    InstallStereoDriver({.quadBuffer = true});
+    for (const SplitPoints& split : kSplits) {
+        configure(std::string("dualHead: ") + split.dualHead + "\n");
         Plugin& plugin = show(Stage().beginAnchor("a.html").rectangle(-4, -4, 4, 4).bytes(), {{"NAVIGATION", "PICK"}});
         // Following a link ends the split view, as it ends full screen.
-        for (const POINT point : {halves[0], halves[1], POINT{5, 5}}) {
-            plugin.state().splitView = true;
-            EXPECT_EQ(click(plugin, point).size(), point.x == 5 ? 0u : 1u) << dualHead;
+        for (const auto& [across, down] : split.points) {
+            choose(plugin, {"Display", "Dual Wall Stereo"});
+            RECT client{};
+            GetClientRect(plugin.view(), &client);
+            ASSERT_GT(client.right, kDefaultSize) << "no full-screen window";
+            const POINT point{std::max(5, static_cast<int>(across * client.right)),
+                              std::max(5, static_cast<int>(down * client.bottom))};
+            EXPECT_EQ(click(plugin, point).size(), across == 0 ? 0u : 1u) << split.dualHead;
         }
         destroy(plugin);
     }

@@ -74,8 +74,7 @@ TEST_F(Sequences, PlayAtTheirRateToTheEndOrRoundAndRound) {
     EXPECT_EQ(plugin.picture().center(), kBlue);
     EXPECT_EQ(requestedFrames(), "123");
 
-    plugin.state().loopSequence = 1;
-    plugin.state().streams[1].fps = 0;
+    for (const char* line : {"set sequence $loop 1", "set sequence $fps 0"}) ASSERT_EQ(run(plugin, line).result, 0);
     plugin.command(Command::FirstFrame);
     TypeKey(plugin.view(), 'P');
     ASSERT_TRUE(WaitUntil([&] { return requests.size() == 10; }));

@@ -110,11 +110,14 @@ TEST_F(ContextMenu, MarksTheTimeSensorsLikeTheCameraListBeforeThem) {
 }
 
 TEST_F(ContextMenu, DescribesAStillImageAndItsColourManagement) {
-    Plugin& plugin = show(Shell("convert -size 3x2 xc:red -type TrueColor -depth 8 sgi:-"), {}, "image/x-rgb");
+    configure("useCMS: 1\n");
+    Plugin& plugin = show(Shell("convert -size 3x2 xc:red -type TrueColor -depth 8 tiff:-"), {}, "image/tiff");
     plugin.settle();
+    EXPECT_THAT(menu(plugin).at({"Info"}).texts(),
+                testing::Contains(testing::StartsWith("Default RGB profile \"sRGB Color Space Profile.icm\"")));
+    // Every reader names its format; the plain description is for an image that does not.
     plugin.state().stillImage.info.clear();
-    plugin.state().stillImage.cmsInfo = "transformed";
-    EXPECT_THAT(menu(plugin).at({"Info"}).texts(), testing::IsSupersetOf({"3x2 RGB image", "transformed"}));
+    EXPECT_THAT(menu(plugin).at({"Info"}).texts(), testing::Contains("3x2 RGB image"));
 }
 
 TEST_F(ContextMenu, OffersAStreamItsOwnPlayerAndSteeringOnlyWithParameters) {

@@ -126,7 +126,12 @@ TEST_F(StreamDialogs, SteeringControlSendsValuesOnEitherScale) {
 
 TEST_F(StreamDialogs, StreamLinesControlSendsTheFilter) {
     Plugin& plugin = play({server.scene()});
-    plugin.state().sphereScalarCount = 2;
+    // A frame whose particles carry two scalars each gives the filter two properties to choose from.
+    SceneWriter frame;
+    frame.header(1).material(Glowing({1, 0, 0})).rectangle(-1, -1, 1, 1);
+    frame.particles(kParticleScalars, 0, Words(0.1, 2 << 8, 9.0, 0.2, Vec3{})).end();
+    server.send(frame.bytes());
+    ASSERT_TRUE(Shows(plugin, kRed));
     const DialogProbe dialog(plugin, Command::StreamLinesControl);
     EXPECT_THAT(dialog.entries(IDC_FILTER_PROPERTY), ElementsAre("filtering off", "0", "1"));
     dialog.select(IDC_FILTER_PROPERTY, 2);
