@@ -1,3 +1,6 @@
+#include <tiff.h>
+
+#include "image/image_files.h"
 #include "instance/settings.h"
 #include "platform/gl.h"
 #include "platform/gl_context.h"
@@ -211,6 +214,45 @@ TEST_F(Textures, TheModeDecidesWhatIsLeftOfTheMaterial) {
     }
     inst->texturing = 0;
     EXPECT_THAT(paint().pixel(50, 50), IsNear(kMaterial));
+}
+
+TEST_F(Textures, ASeeThroughTiffIsCompositedOnceInEveryModeAndUnderEveryMaterial) {
+    constexpr int kSide = 4;
+    Bytes samples;
+    for (int i = 0; i < kSide * kSide; ++i) samples.insert(samples.end(), {200, 0, 100, 128});
+    const TiffTags alpha = {{TIFFTAG_EXTRASAMPLES, {EXTRASAMPLE_UNASSALPHA}}};
+    const Bytes file = HandMadeTiff(kSide, kSide, PHOTOMETRIC_RGB, 4, samples, alpha);
+
+    // What shows is the colour times the alpha that reaches the blend, plus white times the rest.
+    const struct {
+        int mode;
+        float materialAlpha;
+        int transparency;
+        Pixel seen;
+    } cases[] = {
+        {kTextureModulate, 1, 1, {227, 127, 177}},  // half of the colour, 127/255 of the white
+        {kTextureModulate, 0.5f, 1, {241, 191, 216}},
+        {kTextureReplace, 0.5f, 1, {227, 127, 177}},  // the material's alpha is replaced too
+        {kTextureDecal, 1, 1, {227, 127, 177}},       // over the white material, opaque as it is
+        {kTextureDecal, 0.5f, 1, {241, 191, 216}},
+        {kTextureModulate, 1, 0, {200, 0, 100}},  // without blending the colour is all there is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.materialAlpha << " " << c.transparency);
+        reopen();
+        inst->backgroundColor = {1, 1, 1};
+        inst->textureMode = c.mode;
+        inst->transparency = c.transparency;
+        load(Stage()
+                 .material(Glowing({1, 1, 1}, c.materialAlpha))
+                 .texture("a.tif")
+                 .rectangle(-10, -10, 10, 10, 0, true));
+        paint();
+        ImageResult tiff = Read(file);
+        ASSERT_TRUE(tiff.image.pixels);
+        std::ranges::find(inst->textures, "a.tif", &TextureRecord::name)->image = std::move(tiff.image);
+        EXPECT_THAT(paint().center(), IsNear(c.seen, 2));
+    }
 }
 
 TEST_F(Textures, WithoutMipMapsAnImageIsScaledToAPowerOfTwoWithinTheLimit) {
