@@ -36,7 +36,8 @@ constexpr uint32_t StraightWord(uint32_t word) {
     return EachColourLevel(word, StraightLevel);
 }
 
-// Divides the alpha out of the colours of a premultiplied RGBA image, in place.
+// Divides the alpha out of the colours of a premultiplied RGBA image, in place. What cannot be seen, whose colour is
+// lost, takes that of the nearest pixel that can.
 void StraightenAlpha(Image& image);
 
 }  // namespace korvala

@@ -255,6 +255,38 @@ TEST_F(Textures, ASeeThroughTiffIsCompositedOnceInEveryModeAndUnderEveryMaterial
     }
 }
 
+TEST_F(Textures, AnEdgeOfATiffToWhatCannotBeSeenIsFilteredWithoutDarkening) {
+    // Red in the lower left quarter and nothing elsewhere, whose colour the file gives as blue.
+    constexpr int kSide = 4;
+    Bytes samples;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const bool shows = i % kSide < kSide / 2 && i / kSide >= kSide / 2;
+        samples.insert(samples.end(),
+                       {uint8_t(shows ? 255 : 0), 0, uint8_t(shows ? 0 : 255), uint8_t(shows ? 255 : 0)});
+    }
+    ImageResult tiff = Read(
+        HandMadeTiff(kSide, kSide, PHOTOMETRIC_RGB, 4, samples, {{TIFFTAG_EXTRASAMPLES, {EXTRASAMPLE_UNASSALPHA}}}));
+    ASSERT_TRUE(tiff.image.pixels);
+    inst->backgroundColor = {1, 1, 1};
+    inst->textureQuality = kTextureLinear;
+    load(Stage().material(Glowing({1, 1, 1})).texture("a.tif").rectangle(-10, -10, 10, 10, 0, true));
+    paint();
+    std::ranges::find(inst->textures, "a.tif", &TextureRecord::name)->image = std::move(tiff.image);
+
+    // Red over white, more or less of it, and nothing darker.
+    const Picture picture = paint();
+    EXPECT_EQ(picture.pixel(50, 150), kRed);
+    EXPECT_EQ(picture.pixel(150, 50), kWhite);
+    int darker = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const Pixel pixel = picture.pixel(x, y);
+            darker += pixel.red < 254 || pixel.green != pixel.blue;
+        }
+    }
+    EXPECT_EQ(darker, 0);
+}
+
 TEST_F(Textures, WithoutMipMapsAnImageIsScaledToAPowerOfTwoWithinTheLimit) {
     settings.useMipMap = 0;
     settings.maxTextureWidth = 8;
