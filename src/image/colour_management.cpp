@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "image/alpha.h"
 #include "instance/numbers.h"
 #include "instance/settings.h"
 
@@ -170,14 +171,24 @@ bool TranslateEach(const Transform& transform, COLORTYPE type, std::span<uint32_
     return true;
 }
 
+// A profile speaks of colours, not of the part of them that shows: the raster's alpha is divided out before the
+// transform and multiplied in again after it.
 ColourTransform FromRgba(Transform transform) {
     return [transform](const uint32_t* row, std::span<uint32_t> colours) {
-        const auto width = static_cast<DWORD>(colours.size()), stride = static_cast<DWORD>(colours.size_bytes());
-        if (!Applied(TranslateBitmapBits(transform.get(), const_cast<uint32_t*>(row), BM_xBGRQUADS, width, 1, stride,
-                                         colours.data(), BM_xBGRQUADS, stride, nullptr, 0))) {
-            return false;
+        constexpr size_t kBatch = 256;
+        std::array<uint32_t, kBatch> translated;
+        std::transform(row, row + colours.size(), colours.begin(), StraightWord);
+        for (size_t first = 0; first < colours.size(); first += kBatch) {
+            const std::span<uint32_t> batch = colours.subspan(first, std::min(kBatch, colours.size() - first));
+            const auto width = static_cast<DWORD>(batch.size()), stride = static_cast<DWORD>(batch.size_bytes());
+            if (!Applied(TranslateBitmapBits(transform.get(), batch.data(), BM_xBGRQUADS, width, 1, stride,
+                                             translated.data(), BM_xBGRQUADS, stride, nullptr, 0))) {
+                return false;
+            }
+            for (size_t x = 0; x < batch.size(); ++x) {
+                batch[x] = PremultipliedWord((translated[x] & ~kAlphaMask) | (batch[x] & kAlphaMask));
+            }
         }
-        for (size_t x = 0; x < width; ++x) colours[x] = (colours[x] & ~kAlphaMask) | (row[x] & kAlphaMask);
         return true;
     };
 }

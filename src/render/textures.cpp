@@ -1,5 +1,6 @@
 #include "render/textures.h"
 
+#include "image/alpha.h"
 #include "instance/pixels.h"
 #include "instance/settings.h"
 #include "platform/gl.h"
@@ -51,6 +52,10 @@ void SpecifyScaledImage(const Image& image) {
 }
 
 void UploadTexture(WndProp* wp, TextureRecord& texture, bool direct) {
+    // The texture environment multiplies the texel's colour and its alpha by those of the fragment, and the blend
+    // multiplies the colour by the alpha once more: the one form that comes out right in every mode, under every
+    // material and with blending on or off is a texel that does not carry its alpha already.
+    StraightenAlpha(texture.image);
     const bool intoList = TextureFlavour() == Flavour::DisplayLists;
     intoList ? glNewList(texture.glName, GL_COMPILE) : BindTexture(wp, texture.glName);
     UseTightPixelRows();

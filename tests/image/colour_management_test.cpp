@@ -54,6 +54,18 @@ TEST(ColourManagement, KeepsAlphaAndTakesFilesWithoutProfileForSrgb) {
     }
 }
 
+TEST(ColourManagement, TurnsTheColoursOfWhatIsSeeThroughAndNotWhatShowsOfThem) {
+    const std::string toScreen = "-intent Perceptual -profile " + kProfiles + "sRGB.icc ";
+    for (const std::string profile : {"colord/ProPhotoRGB.icc", "compatibleWithAdobeRGB1998.icc"}) {
+        SCOPED_TRACE(profile);
+        const Bytes file = TiffWithProfile(kSeeThroughPhoto, kProfiles + profile);
+        const Image managed = Read(file, true).image;
+        ASSERT_EQ(managed.components, 4);
+        // A level lost where the raster multiplied the alpha in grows where the transform is steep, in dark colours.
+        EXPECT_LE(DistanceFromOutside(managed, "image", toScreen + "-channel RGB -fx 'u*a' +channel"), 4);
+    }
+}
+
 TEST(ColourManagement, FallsBackOnPlainColours) {
     const auto boxesOfPlainRead = [](const Bytes& file) {
         const auto [image, messages] = Read(file, true);

@@ -1,3 +1,6 @@
+#include <tiff.h>
+
+#include "image/image_files.h"
 #include "instance/settings.h"
 #include "platform/gl.h"
 #include "platform/gl_context.h"
@@ -211,6 +214,77 @@ TEST_F(Textures, TheModeDecidesWhatIsLeftOfTheMaterial) {
     }
     inst->texturing = 0;
     EXPECT_THAT(paint().pixel(50, 50), IsNear(kMaterial));
+}
+
+TEST_F(Textures, ASeeThroughTiffIsCompositedOnceInEveryModeAndUnderEveryMaterial) {
+    constexpr int kSide = 4;
+    Bytes samples;
+    for (int i = 0; i < kSide * kSide; ++i) samples.insert(samples.end(), {200, 0, 100, 128});
+    const TiffTags alpha = {{TIFFTAG_EXTRASAMPLES, {EXTRASAMPLE_UNASSALPHA}}};
+    const Bytes file = HandMadeTiff(kSide, kSide, PHOTOMETRIC_RGB, 4, samples, alpha);
+
+    // What shows is the colour times the alpha that reaches the blend, plus white times the rest.
+    const struct {
+        int mode;
+        float materialAlpha;
+        int transparency;
+        Pixel seen;
+    } cases[] = {
+        {kTextureModulate, 1, 1, {227, 127, 177}},  // half of the colour, 127/255 of the white
+        {kTextureModulate, 0.5f, 1, {241, 191, 216}},
+        {kTextureReplace, 0.5f, 1, {227, 127, 177}},  // the material's alpha is replaced too
+        {kTextureDecal, 1, 1, {227, 127, 177}},       // over the white material, opaque as it is
+        {kTextureDecal, 0.5f, 1, {241, 191, 216}},
+        {kTextureModulate, 1, 0, {200, 0, 100}},  // without blending the colour is all there is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.materialAlpha << " " << c.transparency);
+        reopen();
+        inst->backgroundColor = {1, 1, 1};
+        inst->textureMode = c.mode;
+        inst->transparency = c.transparency;
+        load(Stage()
+                 .material(Glowing({1, 1, 1}, c.materialAlpha))
+                 .texture("a.tif")
+                 .rectangle(-10, -10, 10, 10, 0, true));
+        paint();
+        ImageResult tiff = Read(file);
+        ASSERT_TRUE(tiff.image.pixels);
+        std::ranges::find(inst->textures, "a.tif", &TextureRecord::name)->image = std::move(tiff.image);
+        EXPECT_THAT(paint().center(), IsNear(c.seen, 2));
+    }
+}
+
+TEST_F(Textures, AnEdgeOfATiffToWhatCannotBeSeenIsFilteredWithoutDarkening) {
+    // Red in the lower left quarter and nothing elsewhere, whose colour the file gives as blue.
+    constexpr int kSide = 4;
+    Bytes samples;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const bool shows = i % kSide < kSide / 2 && i / kSide >= kSide / 2;
+        samples.insert(samples.end(),
+                       {uint8_t(shows ? 255 : 0), 0, uint8_t(shows ? 0 : 255), uint8_t(shows ? 255 : 0)});
+    }
+    ImageResult tiff = Read(
+        HandMadeTiff(kSide, kSide, PHOTOMETRIC_RGB, 4, samples, {{TIFFTAG_EXTRASAMPLES, {EXTRASAMPLE_UNASSALPHA}}}));
+    ASSERT_TRUE(tiff.image.pixels);
+    inst->backgroundColor = {1, 1, 1};
+    inst->textureQuality = kTextureLinear;
+    load(Stage().material(Glowing({1, 1, 1})).texture("a.tif").rectangle(-10, -10, 10, 10, 0, true));
+    paint();
+    std::ranges::find(inst->textures, "a.tif", &TextureRecord::name)->image = std::move(tiff.image);
+
+    // Red over white, more or less of it, and nothing darker.
+    const Picture picture = paint();
+    EXPECT_EQ(picture.pixel(50, 150), kRed);
+    EXPECT_EQ(picture.pixel(150, 50), kWhite);
+    int darker = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const Pixel pixel = picture.pixel(x, y);
+            darker += pixel.red < 254 || pixel.green != pixel.blue;
+        }
+    }
+    EXPECT_EQ(darker, 0);
 }
 
 TEST_F(Textures, WithoutMipMapsAnImageIsScaledToAPowerOfTwoWithinTheLimit) {
