@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "instance/commands.h"
 #include "instance/instance.h"
@@ -22,7 +23,8 @@ namespace korvala::test {
 namespace {
 
 constexpr int kRounds = 41, kSlowRounds = 11;
-constexpr float kReach = 3;  // of the scenes from the origin: they nearly fill the default camera's view
+constexpr int kRoundingLevels = 3;  // of a component, where the fresh context's matrices round otherwise
+constexpr float kReach = 3;         // of the scenes from the origin: they nearly fill the default camera's view
 
 // One picture, as a scene and as OpenGL calls.
 struct Subject {
@@ -40,7 +42,10 @@ Subject Sheet(int columns, int rows) {
         for (const auto& [right, up] : kCorners) {
             const float x = std::lerp(-kReach, kReach, static_cast<float>(square % columns + right) / columns);
             const float y = std::lerp(-kReach, kReach, static_cast<float>(square / columns + up) / rows);
-            const Vec3 normal{-std::cos(4 * x), std::sin(4 * y), 1};
+            // Of unit length, so that the fresh context draws the same picture without normalising.
+            const Vec3 slope{-std::cos(4 * x), std::sin(4 * y), 1};
+            const float length = std::hypot(slope.x, slope.y, slope.z);
+            const Vec3 normal{slope.x / length, slope.y / length, slope.z / length};
             const Vec3 position{x, y, (std::sin(4 * x) + std::cos(4 * y)) / 4};
             payload.add(normal, position);
             array.insert(array.end(), {normal, position});
@@ -174,34 +179,41 @@ Trial BareFrames(Plugin& plugin, const Subject& subject) {
 }
 
 // A window of the plug-in's size and pixel format, out of its way, whose context has only depth test, lighting and
-// one light beyond OpenGL's first state. It looks through the plug-in's camera.
+// one light beyond OpenGL's first state. It looks through the plug-in's camera onto the plug-in's background.
 class FreshContext {
 public:
     explicit FreshContext(const WndProp& plugin) {
         const WNDCLASSA windowClass{.style = CS_OWNDC, .lpfnWndProc = DefWindowProcA, .lpszClassName = kClass};
         RegisterClassA(&windowClass);
-        window_ =
-            CreateWindowExA(WS_EX_NOACTIVATE, kClass, "", WS_POPUP | WS_VISIBLE,
-                            GetSystemMetrics(SM_CXSCREEN) - plugin.width, GetSystemMetrics(SM_CYSCREEN) - plugin.height,
-                            plugin.width, plugin.height, nullptr, nullptr, nullptr, nullptr);
+        const POINT place = PlaceBeside(plugin);
+        window_ = CreateWindowExA(WS_EX_NOACTIVATE, kClass, "", WS_POPUP | WS_VISIBLE, place.x, place.y, plugin.width,
+                                  plugin.height, nullptr, nullptr, nullptr, nullptr);
         dc_ = GetDC(window_);
         const int format = GetPixelFormat(plugin.hdc);
         PIXELFORMATDESCRIPTOR descriptor{};
         DescribePixelFormat(dc_, format, sizeof descriptor, &descriptor);
         if (!SetPixelFormat(dc_, format, &descriptor) || !(context_ = wglCreateContext(dc_))) return;
 
-        GLfloat projection[16], modelView[16];
+        GLfloat projection[16], modelView[16], background[4];
         {
             const CurrentContext theirs(plugin.hdc, plugin.hglrc);
             glGetFloatv(GL_PROJECTION_MATRIX, projection);
             glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, background);
         }
         const CurrentContext ours(dc_, context_);
         glViewport(0, 0, plugin.width, plugin.height);
+        glClearColor(background[0], background[1], background[2], background[3]);
+        // The plug-in's model-view also scales the scene to the wall, which its normals would shrink by unless they
+        // were normalised. Here the scale goes into the projection instead, which leaves the picture as it is.
+        const float scale = std::hypot(modelView[0], modelView[1], modelView[2]);
         glMatrixMode(GL_PROJECTION);
         glLoadMatrixf(projection);
+        glScalef(scale, scale, scale);
         glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(modelView);
+        glLoadIdentity();
+        glScalef(1 / scale, 1 / scale, 1 / scale);
+        glMultMatrixf(modelView);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);
@@ -219,22 +231,35 @@ public:
 
     explicit operator bool() const { return context_ != nullptr; }
 
-    // Returns the pixels at the middle of the window, where the scenes are.
-    Pixel frame(const std::function<void()>& draw) const {
+    HWND window() const { return window_; }
+
+    void frame(const std::function<void()>& draw) const {
         const CurrentContext ours(dc_, context_);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draw();
         glFinish();
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        Pixel middle;
-        glReadPixels(viewport[2] / 2, viewport[3] / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, &middle);
         SwapBuffers(dc_);
-        return middle;
     }
 
 private:
     static constexpr const char* kClass = "Korvala bench context";
+
+    // A corner of the screen where the window covers none of the plug-in's: a covered window would show less of what
+    // it draws, and its picture could not be checked.
+    static POINT PlaceBeside(const WndProp& plugin) {
+        RECT theirs;
+        GetWindowRect(plugin.hwnd, &theirs);
+        const LONG right = GetSystemMetrics(SM_CXSCREEN) - plugin.width;
+        const LONG bottom = GetSystemMetrics(SM_CYSCREEN) - plugin.height;
+        const POINT corners[] = {{0, 0}, {right, 0}, {0, bottom}, {right, bottom}};
+        for (const POINT corner : corners) {
+            const RECT ours{corner.x, corner.y, corner.x + plugin.width, corner.y + plugin.height};
+            RECT both;
+            if (!IntersectRect(&both, &ours, &theirs)) return corner;
+        }
+        ADD_FAILURE() << "no room for a window beside the plug-in's";
+        return corners[0];
+    }
 
     HWND window_ = nullptr;
     HDC dc_ = nullptr;
@@ -246,6 +271,18 @@ Trial Frames(Plugin& plugin, const Subject& subject) {
         int64_t& primitives = plugin.state().mainWndProp.primitiveCount = 0;
         const double seconds = SecondsOf([&] { plugin.command(Command::Paint); });
         EXPECT_EQ(primitives, subject.primitives);
+        return seconds;
+    };
+}
+
+// Two-sided lighting is on at first, and nothing of the sheet shows its back: the fresh context draws the same picture
+// without it. These frames show what the rest of the plug-in's state costs.
+Trial OneSidedFrames(Plugin& plugin, const Subject& subject) {
+    return [&plugin, frames = Frames(plugin, subject)] {
+        Flag& twoSide = plugin.state().twoSide;
+        const Flag chosen = std::exchange(twoSide, 0);
+        const double seconds = frames();
+        twoSide = chosen;
         return seconds;
     };
 }
@@ -303,12 +340,16 @@ TEST_F(Drawing, FaceSet) {
     ExpectBareFrameToMatch(plugin, sheet);
     const FreshContext fresh(plugin.state().mainWndProp);
     ASSERT_TRUE(fresh);
-    EXPECT_NE(fresh.frame(sheet.drawBare), kBlack) << "the fresh context has drawn nothing";
+    const Picture ours = plugin.picture();
+    fresh.frame(sheet.drawBare);
+    EXPECT_TRUE(WaitUntil([&] { return Capture(fresh.window()).differences(ours, kRoundingLevels) == 0; }))
+        << "the fresh picture is another";
     const Trial freshFrames = Timed([&] { fresh.frame(sheet.drawBare); });
-    const std::vector<double> medians =
-        CompareAll(kRounds, {Frames(plugin, sheet), BareFrames(plugin, sheet), freshFrames});
+    const std::vector<double> medians = CompareAll(
+        kRounds, {Frames(plugin, sheet), BareFrames(plugin, sheet), freshFrames, OneSidedFrames(plugin, sheet)});
     ReportTimes("frame of a 500,000-triangle FaceSet", {medians[0], medians[1]}, 1.1);
     ReportTimes("the same, against a fresh context", {medians[0], medians[2]}, 1.1);
+    ReportTimes("the same, lit from one side", {medians[3], medians[2]}, 1.1);
 }
 
 TEST_F(Drawing, SmallObjects) {

@@ -41,6 +41,12 @@ void BindChosenTexture(WndProp* wp) {
     LoadTextureMatrix(wp->textureMatrix);
 }
 
+// Without a specular colour the exponent shows nowhere, yet a driver may still raise every vertex's highlight to it.
+// Colour material never drives the specular colour.
+bool HasHighlight(const Material& material) {
+    return material.specular[0] != 0 || material.specular[1] != 0 || material.specular[2] != 0;
+}
+
 const Material& MaterialInForce(const WndProp* wp) {
     return wp->texturing && wp->This->textureMode == kTextureDiffuse ? kWhiteMaterial : wp->material;
 }
@@ -101,7 +107,7 @@ void ApplyMaterial(const Material& material) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material.specular.data());
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, material.emission.data());
     glColor4fv(material.emission.data());
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, material.shininess);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, HasHighlight(material) ? material.shininess : 0);
 }
 
 void SetColorMaterial(WndProp* wp, bool on, bool emission) {

@@ -115,6 +115,33 @@ TEST_F(Lighting, ASpotLightsItsConeAndFadesWithDistance) {
     EXPECT_EQ(lit.at(1).colour[0], 0);
 }
 
+// A normal 60 degrees off the light and the highlight: cos 60 degrees raised to the exponent, times the specular
+// colour.
+TEST_F(Lighting, TheExponentShapesAHighlightWhereverTheMaterialHasOne) {
+    inst->headLight = inst->ambientLight = 0;
+    struct Case {
+        float specular, shininess;
+        int red;
+    };
+    // Each follows one whose exponent showed nowhere.
+    constexpr Case kCases[] = {{1, 0, 255}, {0, 128, 0}, {1, 1, 128}, {0.5f, 128, 0}, {0, 0, 0}, {0.5f, 2, 32}};
+    const Vec3 tilted{std::sqrt(3.0f) / 2, 0, 0.5f};
+    SceneWriter scene;
+    scene.light(1, LightKind::Directional, {.diffuse = {0, 0, 0, 1}});
+    for (const auto& [specular, shininess, red] : kCases) {
+        const Material shiny{.ambient = {0, 0, 0, 1},
+                             .diffuse = {0, 0, 0, 1},
+                             .specular = {specular, specular, specular, 1},
+                             .shininess = shininess};
+        scene.material(shiny).pointSet({Normals::PerVertex}, Words(tilted, Vec3{}));
+    }
+    const std::vector<TracedVertex> lit = trace(scene).vertices();
+    ASSERT_EQ(lit.size(), std::size(kCases));
+    for (size_t point = 0; point < lit.size(); ++point) {
+        EXPECT_NEAR(lit[point].colour[0], kCases[point].red, 1) << point;
+    }
+}
+
 TEST_F(Lighting, IlluminatedLinesAreBrightestAcrossTheLight) {
     inst->illuminateLines = 1;
     inst->lineWidth = 4;
