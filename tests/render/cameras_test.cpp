@@ -41,6 +41,12 @@ TEST_F(Cameras, KeysAndCommandsGoRoundAndHomeUndoesEveryMove) {
     }
     TypeKey(plugin.view(), VK_HOME);
     EXPECT_EQ(plugin.picture(), home);
+
+    // The next camera after the home view is the second, even before the home view has been painted.
+    plugin.command(Command::NextCamera);
+    plugin.command(Command::Home);
+    plugin.command(Command::NextCamera);
+    EXPECT_EQ(plugin.picture().center(), kGreen);
 }
 
 TEST_F(Cameras, ThePlayerFliesThroughEveryStepAndStopsAtTheLastCamera) {
