@@ -53,7 +53,7 @@ TEST_F(Cameras, ThePlayerFliesThroughEveryStepAndStopsAtTheLastCamera) {
     Plugin& plugin = show(ThreeViews());
     plugin.settle();
     PluginInstance& inst = plugin.state();
-    inst.maxSubCamera = 2;
+    ASSERT_EQ(run(plugin, "set camera $max_sub 2").result, 0);
     plugin.command(Command::InterpolateCameras);
     TypeKey(plugin.view(), 'P');
 
