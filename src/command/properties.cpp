@@ -285,7 +285,9 @@ constexpr Property CameraValue(std::string_view key) {
 CommandResult SetCameraNumber(LineCall& call, std::string_view value) {
     const int number = LeadingInteger(value);
     if (number < 0 || number > LastCamera(call.inst)) return NotDone;
-    return Set<&Inst::currentCamera, RequestRedraw>(call, value);
+    call.inst->currentCamera = ShownCamera(call.inst, number);
+    RequestRedraw(call.inst);
+    return Done;
 }
 
 CommandResult GoToCamera(LineCall& call, std::string_view value) {

@@ -299,6 +299,12 @@ inline int LastCamera(const PluginInstance* inst) {
     return std::min(inst->cameraCount, kMaxCameras - 1);
 }
 
+// What choosing that camera shows: in a scene with cameras, the first stands in for the default one. It is stored at
+// once rather than at the next paint, since the steps count from the stored camera and peers paint at their own times.
+inline int ShownCamera(const PluginInstance* inst, int camera) {
+    return camera == 0 && inst->cameraCount > 0 ? 1 : camera;
+}
+
 // Null when the number has no camera.
 const CameraEntry* FindCamera(const PluginInstance* inst, int number);
 

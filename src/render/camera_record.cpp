@@ -12,7 +12,7 @@ void DrawCamera(WndProp* wp, RecordHeader& record, WordReader in) {
         inst->objectFirstCamera[wp->object] = number;
     }
     inst->cameraCount = std::max(inst->cameraCount, number);
-    if (inst->currentCamera == 0) inst->currentCamera = 1;
+    inst->currentCamera = ShownCamera(inst, inst->currentCamera);
     if (number >= kMaxCameras) return;
 
     CameraEntry& camera = inst->cameras[number];

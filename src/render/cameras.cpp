@@ -7,7 +7,7 @@
 namespace korvala {
 
 void ViewCameraSub(PluginInstance* inst, int camera, int sub) {
-    if (camera >= 0) inst->currentCamera = std::min(camera, LastCamera(inst));
+    if (camera >= 0) inst->currentCamera = ShownCamera(inst, std::min(camera, LastCamera(inst)));
     // Step 0 is the camera itself, which exists however few steps a flight has.
     const bool stepExists = sub == 0 || (sub > 0 && sub < inst->maxSubCamera);
     if (inst->cameraCount >= 1 && stepExists) inst->subCamera = sub;

@@ -185,7 +185,7 @@ void ChooseCamera(WndProp* wp) {
         inst->currentCamera = inst->objectFirstCamera[wp->object];
         inst->subCamera = 0;
     }
-    if (inst->currentCamera == 0 && inst->cameraCount > 0) inst->currentCamera = 1;
+    inst->currentCamera = ShownCamera(inst, inst->currentCamera);
     if (inst->currentCamera < 0 || inst->currentCamera > LastCamera(inst)) return LoadModelView(wp);
 
     const int number = FindCamera(inst, inst->currentCamera) ? inst->currentCamera : 0;

@@ -22,6 +22,7 @@ protected:
         return pages[0].text;
     }
 
+    // The clock writes the ticks, so no outside path gives a log of chosen times, such as one across the clock's wrap.
     static void SetLog(Plugin& plugin, std::initializer_list<MeasurementEvent> events) {
         std::ranges::copy(events, plugin.state().measurementLog.begin());
         plugin.state().measurementCount = static_cast<int>(events.size());

@@ -1,4 +1,5 @@
 #include "command/command_test.h"
+#include "instance/commands.h"
 
 namespace korvala::test {
 namespace {
@@ -62,7 +63,10 @@ TEST_F(Properties, ChangeThePicture) {
 }
 
 TEST_F(Properties, HaveTheirPeculiarForms) {
-    Plugin& plugin = showCubes();
+    // The first frame of the sequence brings a fourth camera, and the second does not.
+    serve("frame1.qsf", SceneWriter().header().cameraName("Passing").camera().bytes(), kSceneMime);
+    serve("frame2.qsf", SceneWriter().header().bytes(), kSceneMime);
+    Plugin& plugin = showCubes({{"SEQUENCE", "frame%d.qsf;1-2"}});
     const std::array<const char*, 3> cases[] = {
         {"set stream $from 12.9", "stream $from", "12.000000"},
         {"set rendering $culling 3", "rendering $sphere_culling", "3"},
@@ -79,7 +83,11 @@ TEST_F(Properties, HaveTheirPeculiarForms) {
         runAll({line});
         EXPECT_EQ(get(property), value) << line;
     }
-    plugin.state().cameras[2] = {};  // as after the buffer that held it has gone
+    // The camera of a sequence's frame goes with the frame.
+    ASSERT_TRUE(WaitUntil([&] { return run("set camera 4").result == 0; }));
+    EXPECT_EQ(run("get camera $focal_distance").result, 0);
+    plugin.command(Command::LoadFrame, 2);
+    ASSERT_TRUE(WaitUntil([&] { return run("get camera $focal_distance").result != 0; }));
     EXPECT_EQ(run("get camera $focal_distance"), Answer{1});
     EXPECT_EQ(run("set camera $height_angle 1"), Answer{1});
 }

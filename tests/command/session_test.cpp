@@ -108,15 +108,19 @@ TEST_F(Sessions, RepeatWhatMouseKeysAndMenuDid) {
         TurnWheel(view, 2);
         for (const int key : {VK_LEFT, VK_UP, VK_PRIOR}) TypeKey(view, key);
         choose(plugin, {"Views", "Straighten"});
-        // A slow machine may have made a spin of a drag.
-        plugin.state().spinFocal = plugin.state().spinObject = false;
+        // A slow machine may have made a spin of a drag. A click stops it, the focal point's only in its own mode.
+        choose(plugin, {"Pointer Mode", "Rotate Focalpoint"});
+        PressButton(view, {100, 100});
+        ReleaseButton(view, {100, 100});
     });
 }
 
 TEST_F(Sessions, RepeatASpinThatGoesOnWhileAToolIsChosen) {
     expectSameOnReplay([](Plugin& plugin) {
         Drag(plugin.view(), {100, 100}, {110, 100});
-        plugin.state().spinObject = false;
+        // A slow machine may have made a spin of it, which a click stops.
+        PressButton(plugin.view(), {110, 100});
+        ReleaseButton(plugin.view(), {110, 100});
         plugin.command(Command::FirstObject + 1);
         for (int step = 0; step < 5; ++step) plugin.command(Command::SpinObject);
     });

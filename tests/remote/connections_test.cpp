@@ -302,17 +302,15 @@ class RemoteGroups : public RemoteTest, public testing::WithParamInterface<bool>
 
 TEST_P(RemoteGroups, ThreeInstancesFollowEachOfThemStepForStep) {
     const bool ring = GetParam();
-    const std::array plugins = {&server(kPort), &server(kPort + 1), &server(kPort + 2)};
+    const Bytes scene = WithCameras(4);
+    const std::array plugins = {&server(kPort, scene), &server(kPort + 1, scene), &server(kPort + 2, scene)};
     ASSERT_TRUE(join(*plugins[1], *plugins[0]));
     ASSERT_TRUE(join(*plugins[2], *plugins[1]));
     if (ring) {
         ASSERT_TRUE(join(*plugins[0], *plugins[2]));
     }
     std::vector<RawPeer> watchers;
-    for (Plugin* plugin : plugins) {
-        plugin->state().cameraCount = 4;
-        watchers.push_back(joinRaw(plugin->state().remoteState.ownPort));
-    }
+    for (Plugin* plugin : plugins) watchers.push_back(joinRaw(plugin->state().remoteState.ownPort));
 
     // Every copy of a message passes a watcher, so nothing of that sender's is under way once they have seen the last.
     const auto waitForCopies = [&](Plugin& sender) {
@@ -324,8 +322,10 @@ TEST_P(RemoteGroups, ThreeInstancesFollowEachOfThemStepForStep) {
         for (Plugin* plugin : plugins) plugin->settle();
     };
     for (Plugin* plugin : plugins) waitForCopies(*plugin);
+    // Each shows the first of the scene's cameras.
+    for (Plugin* plugin : plugins) ASSERT_EQ(plugin->state().currentCamera, 1);
 
-    for (const int camera : {1, 2, 3, 4, 1, 2}) {
+    for (const int camera : {2, 3, 4, 1, 2, 3}) {
         Plugin& sender = *plugins[camera % plugins.size()];
         sender.command(Command::NextCamera);
         waitForCopies(sender);

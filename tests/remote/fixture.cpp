@@ -2,6 +2,7 @@
 
 #include "instance/commands.h"
 #include "instance/numbers.h"
+#include "scene_writer/scene_writer.h"
 
 namespace korvala::test {
 namespace {
@@ -33,6 +34,13 @@ Bytes Text(std::string_view text) {
     Bytes bytes = ToBytes(text);
     bytes.push_back(0);
     return bytes;
+}
+
+Bytes WithCameras(int count) {
+    SceneWriter scene;
+    scene.header();
+    for (int k = 0; k < count; ++k) scene.camera({.position = {k * 2.0f, 0, 10}});
+    return ToBytes(scene.bytes());
 }
 
 Bytes Message::bytes() const {

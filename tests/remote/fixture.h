@@ -18,6 +18,9 @@ Bytes Ints(std::initializer_list<int> values);
 Bytes Floats(std::initializer_list<float> values);
 Bytes Text(std::string_view text);
 
+// A scene with that many cameras to step through.
+Bytes WithCameras(int count);
+
 struct Message {
     int code = 0;
     Bytes payload{};

@@ -3,7 +3,6 @@
 
 #include "instance/commands.h"
 #include "remote/fixture.h"
-#include "scene_writer/scene_writer.h"
 
 namespace korvala::test {
 namespace {
@@ -20,14 +19,6 @@ std::vector<Content> Contents(const std::vector<Message>& messages) {
     std::vector<Content> contents;
     for (const Message& message : messages) contents.emplace_back(message.code, message.payload);
     return contents;
-}
-
-// A scene with that many cameras to step through.
-Bytes WithCameras(int count) {
-    SceneWriter scene;
-    scene.header();
-    for (int k = 0; k < count; ++k) scene.camera({.position = {k * 2.0f, 0, 10}});
-    return ToBytes(scene.bytes());
 }
 
 using RemoteMessages = RemoteTest;
@@ -93,11 +84,10 @@ TEST_F(RemoteMessages, TheHeaderNamesTheSenderAndCounts) {
 }
 
 TEST_F(RemoteMessages, CommandsAreToldToThePeers) {
-    Plugin& plugin = server();
+    Plugin& plugin = server(kPort, WithCameras(3));
+    // The default camera, which is this scene's first, whether or not it has been painted yet.
+    ASSERT_EQ(run(plugin, "set camera 0").result, 0);
     RawPeer peer = joinRaw();
-    // Two cameras of no scene. With a scene's own cameras, the wrap's camera message now and then failed to come, on
-    // x86 under load, for a reason not yet found; this test is about what each command sends, so it keeps to these.
-    plugin.state().cameraCount = 2;
 
     const std::pair<Command, std::vector<Content>> cases[] = {
         {Command::NextCamera, {{7, {}}}},
@@ -195,8 +185,9 @@ TEST_F(RemoteMessages, CamerasAreSteppedAndRedrawn) {
         Message message;
         int to;
     } cases[] = {
-        {1, {7}, 2}, {3, {7}, 0}, {1, {8}, 2}, {3, {8}, 1}, {2, {9}, 1}, {1, {9}, 3}, {1, {10, Ints({3})}, 3},
-        {2, {6}, 0},
+        // From the last camera the message leads to the default camera, which is the scene's first.
+        {1, {7}, 2}, {3, {7}, 1}, {1, {8}, 2}, {3, {8}, 1}, {2, {9}, 1}, {1, {9}, 3}, {1, {10, Ints({3})}, 3},
+        {2, {6}, 1},
     };
     for (const auto& [from, message, to] : cases) {
         ASSERT_EQ(run(plugin, "set camera " + std::to_string(from)).result, 0);
@@ -205,6 +196,38 @@ TEST_F(RemoteMessages, CamerasAreSteppedAndRedrawn) {
         ASSERT_TRUE(WaitUntil([&] { return state.currentCamera != from; })) << message;
         EXPECT_EQ(state.currentCamera, to) << message;
         EXPECT_TRUE(state.paintTimerPending) << message;
+    }
+}
+
+// A scene with cameras shows its first for the default one. A step that comes right after the default camera was
+// chosen, before any paint, must start from the camera shown, or the peers that painted in between go elsewhere.
+TEST_F(RemoteMessages, AStepRightAfterTheDefaultCameraStartsFromTheOneShown) {
+    Plugin& plugin = server(kPort, WithCameras(3));
+    I& state = plugin.state();
+    RawPeer peer = joinRaw();
+
+    const struct {
+        int from;
+        std::vector<int> codes;
+        int to;
+    } cases[] = {
+        {3, {7, 7}, 2},
+        {2, {6, 7}, 2},
+        {2, {6, 8}, 2},
+        {2, {6, 9}, 3},
+    };
+    for (const auto& [from, codes, to] : cases) {
+        ASSERT_EQ(run(plugin, "set camera " + std::to_string(from)).result, 0);
+        plugin.settle();
+        // One write, which the instance reads and applies at once, with no paint between the messages.
+        Bytes burst;
+        for (uint32_t sequence = 0; sequence < codes.size(); ++sequence) {
+            const Bytes bytes = Message{.code = codes[sequence], .sequence = sequence}.bytes();
+            burst.insert(burst.end(), bytes.begin(), bytes.end());
+        }
+        peer.send(burst);
+        ASSERT_TRUE(sync(plugin, peer));
+        EXPECT_EQ(state.currentCamera, to) << testing::PrintToString(codes);
     }
 }
 

@@ -41,13 +41,19 @@ TEST_F(Cameras, KeysAndCommandsGoRoundAndHomeUndoesEveryMove) {
     }
     TypeKey(plugin.view(), VK_HOME);
     EXPECT_EQ(plugin.picture(), home);
+
+    // The next camera after the home view is the second, even before the home view has been painted.
+    plugin.command(Command::NextCamera);
+    plugin.command(Command::Home);
+    plugin.command(Command::NextCamera);
+    EXPECT_EQ(plugin.picture().center(), kGreen);
 }
 
 TEST_F(Cameras, ThePlayerFliesThroughEveryStepAndStopsAtTheLastCamera) {
     Plugin& plugin = show(ThreeViews());
     plugin.settle();
     PluginInstance& inst = plugin.state();
-    inst.maxSubCamera = 2;
+    ASSERT_EQ(run(plugin, "set camera $max_sub 2").result, 0);
     plugin.command(Command::InterpolateCameras);
     TypeKey(plugin.view(), 'P');
 

@@ -1,5 +1,7 @@
 #include "instance/text.h"
+#include "remote/fixture.h"
 #include "stream/stream_test.h"
+#include "support/dialog.h"
 
 namespace korvala::test {
 namespace {
@@ -13,29 +15,39 @@ using StreamSession = StreamTest;
 const std::string kOk = "RTSP/1.0 200 OK\r\n";
 
 TEST_F(StreamSession, SendsItsRequestsByteForByte) {
-    Plugin& plugin = show(Description({server.scene() + "FRAMES_P_SEC=12.5\n"}), {{"LOOPSTREAM"}}, kStreamedMime);
+    Plugin& plugin = show(Description({server.scene() + "FRAMES_P_SEC=12.5\n"}),
+                          {{"LOOPSTREAM"}, {"CSCW"}, {"OWNPORT", std::to_string(kPort)}}, kStreamedMime);
     StreamClientState& client = ClientOf(plugin);
     ASSERT_TRUE(server.waitFor("PLAY"));
-    server.send(Frame(0, {1, 0, 0}));
+    // Its particles carry two scalars each, for the filter to choose from.
+    SceneWriter frame;
+    frame.header(0).material(Glowing({1, 0, 0})).rectangle(-1, -1, 1, 1);
+    frame.particles(kParticleScalars, 0, Words(0.1, 2 << 8, 9.0, 0.2, Vec3{})).end();
+    server.send(frame.bytes());
     ASSERT_TRUE(Reaches(plugin, SessionState::Paused)) << "a page opens with its first frame standing still";
     EXPECT_TRUE(Shows(plugin, kRed));
     EXPECT_THAT(statuses, Contains("Throughput of 1 streams [Mbps]: 1.5 (0) "));
     EXPECT_EQ(client.gui[0].name, "count");
 
-    // Nothing outside sets a fraction of a second, or the end of the range.
-    client.startTime = 12.7f;
+    // Nothing outside sets the end of the range. A peer may start at a fraction of a second.
     client.endTime = 20.9f;
-    plugin.command(Command::PlayStream);
+    RawPeer peer = RawPeer::ConnectTo(kPort);
+    peer.readThrough(28);
+    peer.send(Message{23, Floats({12.7f})});
+    ASSERT_TRUE(Reaches(plugin, SessionState::Playing));
     EXPECT_EQ(client.scenes[0].currentFrame, 158);
     plugin.command(Command::PlayStream);
     plugin.command(Command::StopStream);
     plugin.command(Command::StopStream);
     plugin.command(Command::PauseStream);
 
-    // Stream Lines Control sets the filter, and its test follows the dialog; here only the request's bytes count.
-    client.metaIndex = 2;
-    client.metaCompare = 1;
-    client.metaValue = 0.5;
+    // With no session the filter waits for the next.
+    const DialogProbe filter(plugin, Command::StreamLinesControl);
+    filter.select(IDC_FILTER_PROPERTY, 2);
+    filter.select(IDC_FILTER_SCENE, 1);
+    filter.select(IDC_FILTER_COMPARISON, 1);
+    filter.enter(IDC_FILTER_MAXIMUM, "1");
+    filter.enter(IDC_FILTER_VALUE, "0.5");
     plugin.command(Command::ToggleStream);
     destroy(plugin);
 

@@ -3,6 +3,7 @@
 #include "instance/commands.h"
 #include "instance/instance.h"
 #include "scene_writer/scene_writer.h"
+#include "stream/stream_test.h"
 #include "support/input.h"
 #include "support/plugin_test.h"
 
@@ -103,6 +104,7 @@ TEST_F(ContextMenu, MarksTheTimeSensorsLikeTheCameraListBeforeThem) {
     EXPECT_TRUE(menu(plugin).at({"Time Sensors", "Stop"}).radio);
 
     // A camera that the scene no longer holds is not listed, so there are no bullets to follow.
+    // Only a new frame of a sequence or a stream takes a camera away, and then the marks follow the frames instead.
     plugin.state().cameras[1] = {};
     const MenuItem shown = menu(plugin);
     EXPECT_EQ(shown.find({"Views", "front"}), nullptr);
@@ -115,25 +117,29 @@ TEST_F(ContextMenu, DescribesAStillImageAndItsColourManagement) {
     plugin.settle();
     EXPECT_THAT(menu(plugin).at({"Info"}).texts(),
                 testing::Contains(testing::StartsWith("Default RGB profile \"sRGB Color Space Profile.icm\"")));
-    // Every reader names its format; the plain description is for an image that does not.
+    // Every reader names its format, so no image gets the plain description that is for one that does not.
     plugin.state().stillImage.info.clear();
     EXPECT_THAT(menu(plugin).at({"Info"}).texts(), testing::Contains("3x2 RGB image"));
 }
 
 TEST_F(ContextMenu, OffersAStreamItsOwnPlayerAndSteeringOnlyWithParameters) {
-    Plugin& plugin = embed({}, kStreamedMime);
-    plugin.settle();
-    EXPECT_THAT(menu(plugin).at({"Sequence"}).texts(), ElementsAre("Play Stream", "", "Streaming Control..."));
+    Plugin& waiting = embed({}, kStreamedMime);
+    waiting.settle();
+    EXPECT_THAT(menu(waiting).at({"Sequence"}).texts(), ElementsAre("Play Stream", "", "Streaming Control..."));
 
-    StreamClientState& client = plugin.state().streamClient;
-    client.guiCount = 1;
-    client.saveFrames = true;
+    // This server tells of a steering parameter when the stream is set up, and sends no frame.
+    ScriptedServer server;
+    Plugin& plugin = show(Description({server.scene()}), {}, kStreamedMime);
+    ASSERT_TRUE(WaitUntil([&] { return ClientOf(plugin).guiCount == 1; }));
+    prompts.answerFileDialog("frame.tif");
+    choose(plugin, {"Content", "Save As", "TIFF Scene Sequence..."});
     const MenuItem shown = menu(plugin);
     EXPECT_EQ(shown.at({"Sequence"}).texts().back(), "Steering Control...");
     EXPECT_TRUE(shown.at({"Content", "Save As", "TIFF Scene Sequence..."}).checked);
     // There are no cameras yet, and a stream does not give its frames one by one.
     EXPECT_FALSE(shown.at({"Content", "Save As", "MPEG Camera Sequence..."}).enabled);
     EXPECT_FALSE(shown.at({"Content", "Save As", "MPEG Scene Sequence..."}).enabled);
+    unload();  // while the server is there to answer
 }
 
 TEST_F(ContextMenu, EveryOptionMovesItsOwnMarkAndNoOther) {

@@ -92,7 +92,7 @@ TEST_F(Navigation, TheSceneFollowsThePointerAndTheArrowKeys) {
     EXPECT_EQ(moves(), (Moves{.z = 2, .camera = -1}));
 
     // Translations follow the camera's rotation: a quarter turn takes "forward" onto the x axis.
-    inst.cameraRotation[kSceneObject].matrix = Placement({}, {{0, 1, 0}, std::numbers::pi_v<float> / 2});
+    ASSERT_EQ(run(plugin, "rotate camera 0 1 0 -1.5707963 a").result, 0);
     TypeKey(view, VK_UP);
     EXPECT_EQ(moves().x, -2);
 }
@@ -127,6 +127,7 @@ TEST_F(Navigation, AThrownSceneSpinsOnUntilTheNextPress) {
     const auto dragSlowly = [&](uint32_t rest) {
         PressButton(view, {100, 100});
         DragTo(view, {102, 100});
+        // Held for a second and then still for `rest`: told by moving the ticks back, since a test waits for no time.
         inst.navigation.pressTick -= 1000;
         inst.navigation.lastRotateTick -= rest;
         ReleaseButton(view, {102, 100});
