@@ -83,8 +83,9 @@ run_target() (
     local target=$1 scratch=$native/scratch/$1
     shift
     rm -rf "$scratch" && mkdir -p "$scratch" && cd "$scratch"
-    # The software renderer would start a thread for each core in each target, and keep a cache in the home folder.
-    export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
+    # The software renderer that the tests under Wine draw with: the other one runs the seeds at half the speed. It
+    # would start a thread for each core in each target, and keep a cache in the home folder.
+    export GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
     # Readers complain about bad input on both streams; the sanitizers' reports still come through.
     exec "$native/fuzzers/fuzz_$target" -close_fd_mask=3 -timeout=60 -rss_limit_mb=4096 "$@"
 )

@@ -147,7 +147,8 @@ CurrentContext::~CurrentContext() {
     --contextsCurrent;
 }
 
-// One context serves all pages, since making one takes far longer than running an input.
+// One context serves all pages: making one takes far longer than running an input, and deleting one would not give
+// back what the driver loses in selection mode (scripts/fuzz says more).
 void SwapContextBuffers(DeviceContextHandle) {}
 void DeleteContext(GLContextHandle) {}
 void ReadClientSize(WindowHandle, int&, int&) {}
