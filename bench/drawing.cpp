@@ -275,18 +275,6 @@ Trial Frames(Plugin& plugin, const Subject& subject) {
     };
 }
 
-// Two-sided lighting is on at first, and nothing of the sheet shows its back: the fresh context draws the same picture
-// without it. These frames show what the rest of the plug-in's state costs.
-Trial OneSidedFrames(Plugin& plugin, const Subject& subject) {
-    return [&plugin, frames = Frames(plugin, subject)] {
-        Flag& twoSide = plugin.state().twoSide;
-        const Flag chosen = std::exchange(twoSide, 0);
-        const double seconds = frames();
-        twoSide = chosen;
-        return seconds;
-    };
-}
-
 // The screen is wiped between the two, so that neither can live off the other's picture.
 void ExpectBareFrameToMatch(Plugin& plugin, const Subject& subject) {
     const Picture ours = plugin.picture();
@@ -345,11 +333,10 @@ TEST_F(Drawing, FaceSet) {
     EXPECT_TRUE(WaitUntil([&] { return Capture(fresh.window()).differences(ours, kRoundingLevels) == 0; }))
         << "the fresh picture is another";
     const Trial freshFrames = Timed([&] { fresh.frame(sheet.drawBare); });
-    const std::vector<double> medians = CompareAll(
-        kRounds, {Frames(plugin, sheet), BareFrames(plugin, sheet), freshFrames, OneSidedFrames(plugin, sheet)});
+    const std::vector<double> medians =
+        CompareAll(kRounds, {Frames(plugin, sheet), BareFrames(plugin, sheet), freshFrames});
     ReportTimes("frame of a 500,000-triangle FaceSet", {medians[0], medians[1]}, 1.1);
     ReportTimes("the same, against a fresh context", {medians[0], medians[2]}, 1.1);
-    ReportTimes("the same, lit from one side", {medians[3], medians[2]}, 1.1);
 }
 
 TEST_F(Drawing, SmallObjects) {

@@ -146,6 +146,7 @@ struct PluginInstance {
     std::array<TimeSensorEntry, kMaxTimeSensors> timeSensors;
     int timeSensorCount = 0;
     bool animationStarted = false;
+    FacingTable facingBounds;
 
     // Objects, as the user has moved them.
     int currentObject = kSceneObject;

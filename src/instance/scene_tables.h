@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "instance/memory.h"
 #include "instance/record.h"
@@ -83,5 +85,23 @@ struct TimeSensorEntry {
     bool loop = false;
     bool running = false;
 };
+
+// Which way the faces of a large FaceSet can turn: the normal of every face lies within the spread of the axis, and
+// every corner within the radius of the centre.
+struct FacingBound {
+    Vec3 axis;  // of unit length
+    float cosSpread = 0, sinSpread = 1;
+    Vec3 centre;
+    float radius = 0;
+};
+
+// A record is measured the second time that it is drawn, so that one drawn only once, as a streamed frame is, costs
+// nothing. Some records have no bound: their faces turn every way.
+struct FacingEntry {
+    bool measured = false;
+    std::optional<FacingBound> bound;
+};
+
+using FacingTable = std::unordered_map<const RecordHeader*, FacingEntry>;
 
 }  // namespace korvala

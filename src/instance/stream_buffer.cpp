@@ -47,6 +47,7 @@ void ForgetBuffer(PluginInstance* inst, StreamBuffer& buffer) {
             sensor.record = sensor.headerRecord = nullptr;
         }
     }
+    std::erase_if(inst->facingBounds, [&](const auto& entry) { return buffer.holds(entry.first); });
     ForgetInContext(buffer, inst->mainWndProp);
     ForgetInContext(buffer, inst->fullScreenWndProp);
     inst->anchorCount = 0;

@@ -3,6 +3,7 @@
 #include "instance/record_formats.h"
 #include "render/draw_state.h"
 #include "render/face_layouts.h"
+#include "render/facing.h"
 #include "render/polygon.h"
 #include "render/vertex_items.h"
 
@@ -89,7 +90,10 @@ void DrawFaceSet(WndProp* wp, RecordHeader& record, WordReader in) {
     if (polygon) {
         DrawPolygon(bindings, in);
     } else {
+        const bool oneSided = MayLightOneSide(wp, record, in);
+        if (oneSided) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
         count = wp->This->optimizedRoutines ? row.routine.draw(topology, in) : DrawGeneral(topology, bindings, in);
+        if (oneSided) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
     }
     stats.primitives += count;
     wp->primitiveCount += count;
