@@ -69,6 +69,20 @@ int DrawGeneral(FaceTopology kind, Bindings bindings, WordReader in) {
     return std::max(count - topology.uncountedVertices, 0);
 }
 
+// Triangles whose vertices both readers take alike, as T P N V with a normal each, and a colour and a texture
+// coordinate perhaps. Its bit for texture coordinates that only the general reader sees is clear.
+bool MayLightOneSide(WndProp* wp, const RecordHeader& record, FaceTopology topology, WordReader in) {
+    constexpr uint8_t kGeneralReaderTexture = 0x20;
+    const Bindings bindings = Bindings::FromByte(record.flags);
+    const bool triangles = topology == FaceTopology::Triangles || topology == FaceTopology::TriangleStrip;
+    if (!triangles || bindings.normals != Normals::PerVertex || (record.flags & kGeneralReaderTexture) ||
+        (bindings.colours != Colours::None && bindings.colours != Colours::PerVertex)) {
+        return false;
+    }
+    const Attributes vertex{bindings.textured, bindings.colours == Colours::PerVertex, true};
+    return MayLightFaceSetOneSide(wp, record, topology, vertex.words() + kVertexWords, in);
+}
+
 }  // namespace
 
 void DrawFaceSet(WndProp* wp, RecordHeader& record, WordReader in) {
@@ -90,10 +104,8 @@ void DrawFaceSet(WndProp* wp, RecordHeader& record, WordReader in) {
     if (polygon) {
         DrawPolygon(bindings, in);
     } else {
-        const bool oneSided = MayLightOneSide(wp, record, in);
-        if (oneSided) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+        const LitFromOneSide lit(MayLightOneSide(wp, record, topology, in));
         count = wp->This->optimizedRoutines ? row.routine.draw(topology, in) : DrawGeneral(topology, bindings, in);
-        if (oneSided) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
     }
     stats.primitives += count;
     wp->primitiveCount += count;

@@ -12,8 +12,8 @@
 namespace korvala {
 namespace {
 
-// Fewer faces than this cost less than switching the light model to and fro.
-constexpr int kLeastFaces = 1024;
+// Fewer triangles than this cost less than switching the light model to and fro.
+constexpr int kLeastTriangles = 1024;
 
 // Of the distance to the viewer, so that a face nearly edge-on, whose winding rounding may turn either way, counts as
 // showing its back.
@@ -47,38 +47,95 @@ Vec3 ToVec3(const Vector& v) {
     return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
 }
 
-// The corners as OpenGL is given them, and the triangles that it makes of them.
-class Triangles {
+Vector Corner(const uint8_t* words, size_t word) {
+    Vec3 position;
+    std::memcpy(&position, words + word * sizeof(float), sizeof position);
+    return ToVector(position);
+}
+
+// Of the area's length, pointing to where the triangle is seen wound counter-clockwise.
+Vector Normal(const Vector& a, const Vector& b, const Vector& c) {
+    return Cross(b - a, c - a);
+}
+
+// The corners of a FaceSet as OpenGL is given them, and the triangles that it makes of them.
+class FaceSetMesh {
 public:
-    Triangles(FaceTopology topology, int vertexWords, WordReader in)
+    FaceSetMesh(FaceTopology topology, int vertexWords, WordReader in)
         : strip_(topology == FaceTopology::TriangleStrip),
           stride_(vertexWords),
           vertices_(in.remaining() / vertexWords),
           first_(reinterpret_cast<const uint8_t*>(in.floats(vertices_ * vertexWords))) {}
 
-    int vertices() const { return strip_ ? vertices_ : count() * 3; }
-    int count() const { return strip_ ? std::max(vertices_ - 2, 0) : vertices_ / 3; }
+    int triangles() const { return strip_ ? std::max(vertices_ - 2, 0) : vertices_ / 3; }
 
-    Vector corner(int vertex) const {
-        Vec3 position;
-        const size_t word = size_t{static_cast<unsigned>(vertex)} * stride_ + stride_ - kVertexWords;
-        std::memcpy(&position, first_ + word * sizeof(float), sizeof position);
-        return ToVector(position);
+    template <typename Visit>
+    void eachCorner(Visit visit) const {
+        const int drawn = strip_ ? vertices_ : triangles() * 3;
+        for (int vertex = 0; vertex < drawn; ++vertex) visit(corner(vertex));
     }
 
-    // Of the area's length, pointing to where the triangle is seen wound counter-clockwise. Every second triangle of
-    // a strip is wound the other way round.
-    Vector normal(int triangle) const {
-        const int first = strip_ ? triangle : 3 * triangle;
-        const bool turned = strip_ && triangle % 2 == 1;
-        const Vector a = corner(first + turned), b = corner(first + !turned), c = corner(first + 2);
-        return Cross(b - a, c - a);
+    // Every second triangle of a strip is wound the other way round.
+    template <typename Visit>
+    void eachNormal(Visit visit) const {
+        for (int triangle = 0; triangle < triangles(); ++triangle) {
+            const int first = strip_ ? triangle : 3 * triangle;
+            const bool turned = strip_ && triangle % 2 == 1;
+            visit(Normal(corner(first + turned), corner(first + !turned), corner(first + 2)));
+        }
     }
 
 private:
+    Vector corner(int vertex) const {
+        return Corner(first_, size_t{static_cast<unsigned>(vertex)} * stride_ + stride_ - kVertexWords);
+    }
+
     bool strip_;
     int stride_;
     int vertices_;
+    const uint8_t* first_;
+};
+
+// The points of an ElevationGrid, row after row. Each quad is drawn as two triangles, split along one diagonal or the
+// other: its four corner triangles hold both splits.
+class GridMesh {
+public:
+    GridMesh(const GridShape& grid, WordReader points)
+        : grid_(grid),
+          first_(reinterpret_cast<const uint8_t*>(points.floats(grid.columns * grid.rows * grid.pointWords))) {}
+
+    int triangles() const { return 2 * std::max(grid_.columns - 1, 0) * std::max(grid_.rows - 1, 0); }
+
+    template <typename Visit>
+    void eachCorner(Visit visit) const {
+        for (int row = 0; row < grid_.rows; ++row) {
+            for (int column = 0; column < grid_.columns; ++column) visit(corner(row, column));
+        }
+    }
+
+    // A quad strip between two rows goes from one row to the next and then along them.
+    template <typename Visit>
+    void eachNormal(Visit visit) const {
+        for (int row = 0; row + 1 < grid_.rows; ++row) {
+            for (int column = 0; column + 1 < grid_.columns; ++column) {
+                const Vector quad[] = {corner(row, column), corner(row + 1, column), corner(row + 1, column + 1),
+                                       corner(row, column + 1)};
+                for (int first = 0; first < 4; ++first) {
+                    visit(Normal(quad[first], quad[(first + 1) % 4], quad[(first + 2) % 4]));
+                }
+            }
+        }
+    }
+
+private:
+    Vector corner(int row, int column) const {
+        float height;
+        const size_t word = (size_t{static_cast<unsigned>(row)} * grid_.columns + column) * grid_.pointWords;
+        std::memcpy(&height, first_ + word * sizeof(float), sizeof height);
+        return {column * double{grid_.xSpacing}, height, row * double{grid_.zSpacing}};
+    }
+
+    GridShape grid_;
     const uint8_t* first_;
 };
 
@@ -110,41 +167,34 @@ std::array<double, 4> Viewer(const Mat4& projection, const Mat4& modelView) {
     return viewer;
 }
 
-}  // namespace
-
-std::optional<FacingBound> BoundFacing(FaceTopology topology, int vertexWords, WordReader in) {
-    const Triangles triangles(topology, vertexWords, in);
+template <typename Mesh>
+std::optional<FacingBound> Bound(const Mesh& mesh) {
     constexpr double kFar = std::numeric_limits<double>::infinity();
     Vector low{kFar, kFar, kFar}, high = low * -1;
-    for (int vertex = 0; vertex < triangles.vertices(); ++vertex) {
-        const Vector corner = triangles.corner(vertex);
-        if (!std::isfinite(corner.x) || !std::isfinite(corner.y) || !std::isfinite(corner.z)) return std::nullopt;
+    bool finite = true;
+    mesh.eachCorner([&](const Vector& corner) {
+        finite = finite && std::isfinite(corner.x) && std::isfinite(corner.y) && std::isfinite(corner.z);
         low = {std::min(low.x, corner.x), std::min(low.y, corner.y), std::min(low.z, corner.z)};
         high = {std::max(high.x, corner.x), std::max(high.y, corner.y), std::max(high.z, corner.z)};
-    }
+    });
+    if (!finite) return std::nullopt;
 
     // Faces without area show no side, and are left out.
+    const auto eachDirection = [&](auto visit) {
+        mesh.eachNormal([&](const Vector& normal) {
+            if (const double length = Length(normal); length > 0 && std::isfinite(length)) visit(normal * (1 / length));
+        });
+    };
     Vector sum;
-    for (int triangle = 0; triangle < triangles.count(); ++triangle) {
-        const Vector normal = triangles.normal(triangle);
-        if (const double length = Length(normal); length > 0 && std::isfinite(length))
-            sum = sum + normal * (1 / length);
-    }
+    eachDirection([&](const Vector& direction) { sum = sum + direction; });
     const double sumLength = Length(sum);
     if (!(sumLength > 0) || !std::isfinite(sumLength)) return std::nullopt;
 
     // In single precision, as the bound keeps them.
     const Vec3 axis = ToVec3(sum * (1 / sumLength)), centre = ToVec3((low + high) * 0.5);
     double cosSpread = 1, radius = 0;
-    for (int triangle = 0; triangle < triangles.count(); ++triangle) {
-        const Vector normal = triangles.normal(triangle);
-        if (const double length = Length(normal); length > 0 && std::isfinite(length)) {
-            cosSpread = std::min(cosSpread, Dot(ToVector(axis), normal) / length);
-        }
-    }
-    for (int vertex = 0; vertex < triangles.vertices(); ++vertex) {
-        radius = std::max(radius, Length(triangles.corner(vertex) - ToVector(centre)));
-    }
+    eachDirection([&](const Vector& direction) { cosSpread = std::min(cosSpread, Dot(ToVector(axis), direction)); });
+    mesh.eachCorner([&](const Vector& corner) { radius = std::max(radius, Length(corner - ToVector(centre))); });
     // A view can show only fronts of faces less than a right angle apart from the axis.
     if (cosSpread <= 0) return std::nullopt;
     // Widened a little, so that the bound still holds once rounded to single precision.
@@ -155,6 +205,53 @@ std::optional<FacingBound> BoundFacing(FaceTopology topology, int vertexWords, W
                        .sinSpread = static_cast<float>(std::sin(spread)),
                        .centre = centre,
                        .radius = static_cast<float>(radius * (1 + kWidening))};
+}
+
+// The entry of a record that is about to draw that many triangles, if it might be lit from one side: two-sided
+// lighting is in force, and the record is large and has been drawn before.
+FacingEntry* OneSidedCandidate(WndProp* wp, const RecordHeader& record, int triangles) {
+    PluginInstance* inst = wp->This;
+    // Glowing colours are lit from one side already. A display list would keep the choice for every later view. A
+    // scene that animates itself rewrites its records, so a bound learnt from them would not hold.
+    const bool glowing = wp->colourMaterial && wp->colourMaterialMode == GL_EMISSION;
+    if (!inst->twoSide || !inst->lighting || glowing || wp->compilingList || inst->animationStarted) return nullptr;
+    if (triangles < kLeastTriangles) return nullptr;
+    const auto [entry, firstTime] = inst->facingBounds.try_emplace(&record);
+    return firstTime ? nullptr : &entry->second;
+}
+
+bool ShowsNoBackNow(const WndProp* wp, const FacingBound& bound) {
+    Mat4 projection, modelView;
+    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
+    return ShowsNoBack(bound, projection, modelView, wp->This->frontFaceCCW);
+}
+
+template <typename Mesh>
+bool MayLightOneSide(WndProp* wp, const RecordHeader& record, const Mesh& mesh) {
+    FacingEntry* entry = OneSidedCandidate(wp, record, mesh.triangles());
+    if (!entry) return false;
+    if (!entry->measured) *entry = {.measured = true, .bound = Bound(mesh)};
+    return entry->bound && ShowsNoBackNow(wp, *entry->bound);
+}
+
+}  // namespace
+
+std::optional<FacingBound> BoundFacing(FaceTopology topology, int vertexWords, WordReader in) {
+    return Bound(FaceSetMesh(topology, vertexWords, in));
+}
+
+std::optional<FacingBound> BoundGridFacing(const GridShape& grid, WordReader points) {
+    return Bound(GridMesh(grid, points));
+}
+
+bool MayLightFaceSetOneSide(WndProp* wp, const RecordHeader& record, FaceTopology topology, int vertexWords,
+                            WordReader in) {
+    return MayLightOneSide(wp, record, FaceSetMesh(topology, vertexWords, in));
+}
+
+bool MayLightGridOneSide(WndProp* wp, const RecordHeader& record, const GridShape& grid, WordReader points) {
+    return MayLightOneSide(wp, record, GridMesh(grid, points));
 }
 
 bool ShowsNoBack(const FacingBound& bound, const Mat4& projection, const Mat4& modelView, bool counterClockwise) {
@@ -171,30 +268,13 @@ bool ShowsNoBack(const FacingBound& bound, const Mat4& projection, const Mat4& m
     return least > std::abs(vw) * bound.radius + kMargin * distance;
 }
 
-bool MayLightOneSide(WndProp* wp, const RecordHeader& record, WordReader in) {
-    const PluginInstance* inst = wp->This;
-    // A display list would keep the choice for every later view. A scene that animates itself rewrites its records,
-    // so a bound learnt from them would not hold.
-    if (!inst->twoSide || !inst->lighting || wp->compilingList || inst->animationStarted) return false;
+LitFromOneSide::LitFromOneSide(bool oneSided) : oneSided_(oneSided) {
+    if (oneSided_) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+}
 
-    const auto topology = static_cast<FaceTopology>(record.subType);
-    if (topology != FaceTopology::Triangles && topology != FaceTopology::TriangleStrip) return false;
-    // A normal before each vertex, and perhaps a texture coordinate: both readers take these alike.
-    constexpr uint8_t kNormals = 0x01, kNormalsAndTexture = 0x11, kLayoutBits = 0x3f;
-    const uint8_t layout = record.flags & kLayoutBits;
-    if (layout != kNormals && layout != kNormalsAndTexture) return false;
-    const int vertexWords = kNormalWords + kVertexWords + (layout == kNormalsAndTexture ? kTexCoordWords : 0);
-    if (Triangles(topology, vertexWords, in).count() < kLeastFaces) return false;
-
-    const auto [entry, firstTime] = wp->This->facingBounds.try_emplace(&record);
-    if (firstTime) return false;
-    if (!entry->second.measured) entry->second = {.measured = true, .bound = BoundFacing(topology, vertexWords, in)};
-    if (!entry->second.bound) return false;
-
-    Mat4 projection, modelView;
-    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
-    return ShowsNoBack(*entry->second.bound, projection, modelView, inst->frontFaceCCW);
+// Only two-sided lighting in force is ever switched off.
+LitFromOneSide::~LitFromOneSide() {
+    if (oneSided_) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
 }
 
 }  // namespace korvala

@@ -4,6 +4,7 @@
 
 #include "instance/record_formats.h"
 #include "render/draw_state.h"
+#include "render/facing.h"
 #include "render/quadrics.h"
 #include "render/vertex_items.h"
 
@@ -115,6 +116,8 @@ void DrawElevationGrid(WndProp* wp, RecordHeader& record, WordReader in) {
     if (grid.columns <= 0 || grid.rows <= 0 || !in.has(int64_t{grid.columns} * pointWords)) return;
     const int rowWords = grid.columns * pointWords;
     const int rows = std::min(grid.rows, in.remaining() / rowWords);
+    const GridShape shape{grid.columns, rows, pointWords, grid.xSpacing, grid.zSpacing};
+    const LitFromOneSide lit(MayLightGridOneSide(wp, record, shape, in));
 
     for (int row = 0; row + 1 < rows; ++row) {
         WordReader thisRow = in.block(rowWords);

@@ -11,13 +11,14 @@ namespace {
 using enum FaceTopology;
 
 // Squares of a rippled sheet about the origin, each as two triangles of normals and corners, wound counter-clockwise
-// as seen from +z.
-Words Sheet(int columns, int rows, float half, float ripple) {
+// as seen from +z. Coloured corners have their colour first.
+Words Sheet(int columns, int rows, float half, float ripple, bool coloured = false) {
     Words payload;
     for (int square = 0; square < columns * rows; ++square) {
         for (const auto& [right, up] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) {
             const float x = std::lerp(-half, half, static_cast<float>(square % columns + right) / columns);
             const float y = std::lerp(-half, half, static_cast<float>(square / columns + up) / rows);
+            if (coloured) payload.add(PackedColor{static_cast<uint8_t>(square % 256), 160, 60});
             payload.add(Vec3{0, 0, 1}, Vec3{x, y, ripple * (std::sin(x) + std::cos(y))});
         }
     }
@@ -170,16 +171,17 @@ class OneSidedLighting : public RendererTest {
 protected:
     static constexpr int kColumns = 40, kRows = 40, kSmallRecord = 100;
 
-    static SceneWriter SheetScene(bool whole, bool mirrored) {
+    static SceneWriter SheetScene(bool whole, bool mirrored, Bindings bindings) {
         SceneWriter scene = Stage();
         if (mirrored) scene.matrix(ScaleMatrix({-1, 1, 1}));
-        const Words sheet = Sheet(kColumns, kRows, 6, 0.8f);
+        const bool coloured = bindings.colours == Colours::PerVertex;
+        const Words sheet = Sheet(kColumns, kRows, 6, 0.8f, coloured);
         const std::vector<uint32_t> words(sheet.begin(), sheet.end());
-        const size_t part = whole ? words.size() : kSmallRecord * 3 * 6;
+        const size_t part = whole ? words.size() : kSmallRecord * 3 * (coloured ? 7 : 6);
         for (size_t first = 0; first < words.size(); first += part) {
             Words payload;
             for (size_t at = first; at < std::min(first + part, words.size()); ++at) payload.add(words[at]);
-            scene.faceSet(Triangles, {.normals = Normals::PerVertex}, payload);
+            scene.faceSet(Triangles, bindings, payload);
         }
         return scene;
     }
@@ -198,11 +200,13 @@ protected:
 
 TEST_F(OneSidedLighting, ALargeRecordLooksAsItsFacesDoInSmallRecordsFromEverySide) {
     const auto degrees = [](float angle) { return angle * std::numbers::pi_v<float> / 180; };
+    constexpr Bindings kColoured{.normals = Normals::PerVertex, .colours = Colours::PerVertex};
     const struct {
         const char* name;
         AxisAngle rotation;
         bool counterClockwise = true, mirrored = false;
         int displayListMode = kNoDisplayList;
+        Bindings bindings{.normals = Normals::PerVertex};
     } cases[] = {
         {"from in front", {{0, 1, 0}, 0}},
         {"turned a little", {{0, 1, 0}, degrees(30)}},
@@ -219,21 +223,61 @@ TEST_F(OneSidedLighting, ALargeRecordLooksAsItsFacesDoInSmallRecordsFromEverySid
          true,
          false,
          kCompileAfterDrawing},
+        {"coloured corners, from in front", {{0, 1, 0}, 0}, true, false, kNoDisplayList, kColoured},
+        {"coloured corners, from behind", {{0, 1, 0}, degrees(180)}, true, false, kNoDisplayList, kColoured},
+        {"glowing corners, from behind",
+         {{0, 1, 0}, degrees(180)},
+         true,
+         false,
+         kNoDisplayList,
+         {.normals = Normals::PerVertex, .colours = Colours::PerVertex, .emissive = true}},
     };
-    for (const auto& [name, rotation, counterClockwise, mirrored, displayListMode] : cases) {
+    for (const auto& [name, rotation, counterClockwise, mirrored, displayListMode, bindings] : cases) {
         inst->frontFaceCCW = counterClockwise;
         inst->displayListMode = displayListMode;
-        const Picture small = turned(SheetScene(false, mirrored), rotation);
-        EXPECT_EQ(turned(SheetScene(true, mirrored), rotation).differences(small), 0) << name;
+        const Picture small = turned(SheetScene(false, mirrored, bindings), rotation);
+        EXPECT_EQ(turned(SheetScene(true, mirrored, bindings), rotation).differences(small), 0) << name;
+    }
+}
+
+// A grid cannot be cut into small ones without moving its points, so its own display list, made while it is lit
+// from both sides, shows what it must look like.
+TEST_F(OneSidedLighting, ALargeGridLooksAsItsDisplayListDoesFromEverySide) {
+    constexpr int kPoints = 40;
+    Words heights;
+    for (int point = 0; point < kPoints * kPoints; ++point) {
+        heights.add(0.6 * std::sin(point % kPoints * 0.4) + 0.4 * std::cos(point / kPoints * 0.3));
+    }
+    SceneWriter scene = Stage();
+    scene.matrix(Placement({-6, 0, -6})).elevationGrid(kPoints, kPoints, 0.3f, 0.3f, heights);
+    const auto degrees = [](float angle) { return angle * std::numbers::pi_v<float> / 180; };
+    const struct {
+        const char* name;
+        AxisAngle rotation;
+        bool counterClockwise = true;
+    } cases[] = {
+        {"from above", {{1, 0, 0}, degrees(80)}},
+        {"from above, at a slant", {{1, 0, 0}, degrees(40)}},
+        {"from below", {{1, 0, 0}, degrees(-80)}},
+        {"from the side", {{1, 0, 0}, 0}},
+        {"clockwise fronts, from above", {{1, 0, 0}, degrees(80)}, false},
+    };
+    for (const auto& [name, rotation, counterClockwise] : cases) {
+        inst->frontFaceCCW = counterClockwise;
+        inst->displayListMode = kCompileAndReplay;
+        const Picture listed = turned(scene, rotation);
+        inst->displayListMode = kNoDisplayList;
+        EXPECT_EQ(turned(scene, rotation).differences(listed), 0) << name;
     }
 }
 
 // Otherwise the comparison above would see nothing.
 TEST_F(OneSidedLighting, ShowsOnTheBackOfTheSheet) {
     const AxisAngle behind{{0, 1, 0}, std::numbers::pi_v<float>};
-    const Picture twoSided = turned(SheetScene(false, false), behind);
+    const SceneWriter scene = SheetScene(false, false, {.normals = Normals::PerVertex});
+    const Picture twoSided = turned(scene, behind);
     inst->twoSide = 0;
-    EXPECT_GT(turned(SheetScene(false, false), behind).differences(twoSided, 10), 10'000);
+    EXPECT_GT(turned(scene, behind).differences(twoSided, 10), 10'000);
 }
 
 }  // namespace
