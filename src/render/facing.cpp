@@ -241,10 +241,6 @@ std::optional<FacingBound> BoundFacing(FaceTopology topology, int vertexWords, W
     return Bound(FaceSetMesh(topology, vertexWords, in));
 }
 
-std::optional<FacingBound> BoundGridFacing(const GridShape& grid, WordReader points) {
-    return Bound(GridMesh(grid, points));
-}
-
 bool MayLightFaceSetOneSide(WndProp* wp, const RecordHeader& record, FaceTopology topology, int vertexWords,
                             WordReader in) {
     return MayLightOneSide(wp, record, FaceSetMesh(topology, vertexWords, in));

@@ -10,10 +10,9 @@
 
 namespace korvala {
 
-// A bound is nothing for faces of which none has an area, with a corner that is not a number, or that turn too far
-// apart for a view to see only fronts.
-
-// The triangles of a FaceSet of that topology, each vertex `vertexWords` long and ending in its position.
+// The triangles of a FaceSet of that topology, each vertex `vertexWords` long and ending in its position. Nothing for
+// faces of which none has an area, with a corner that is not a number, or that turn too far apart for a view to see
+// only fronts; the same holds for the bounds that the records below learn.
 std::optional<FacingBound> BoundFacing(FaceTopology topology, int vertexWords, WordReader in);
 
 // The quads of an ElevationGrid, whose points are `pointWords` long and begin with their height. Every quad may be
@@ -22,7 +21,6 @@ struct GridShape {
     int columns, rows, pointWords;
     float xSpacing, zSpacing;
 };
-std::optional<FacingBound> BoundGridFacing(const GridShape& grid, WordReader points);
 
 // True when the matrices, OpenGL's, show no face within the bound from behind. `counterClockwise`: the winding of a
 // front face on the screen.
