@@ -41,6 +41,7 @@ struct SceneNews {
     std::optional<int> frameCount;
     int64_t frames = 0;
     bool ended = false;
+    uint32_t frameTooLarge = 0;  // the bytes that a frame did not fit into, when that ended the scene
 };
 
 struct StreamScene {

@@ -12,8 +12,9 @@ namespace {
 
 constexpr int64_t kSmallestBuffer = 1 << 20, kPageSize = 4096;
 constexpr int kDefaultReceiveSize = 65536;
-// For all frame buffers of an instance together, so that frames without an end cannot take all there is.
-constexpr int64_t kFrameMemory = 1 << 30;
+// For all frame buffers of an instance together, so that frames without an end cannot take all there is. A 32-bit
+// process has 2 GB of addresses, among which two blocks of 512 MB and the two they grow from cannot be found.
+constexpr int64_t kFrameMemory = int64_t{sizeof(void*) == 8 ? 1024 : 512} << 20;
 // What a description may make all of them take before a frame has come.
 constexpr int64_t kTrustedFrameMemory = kMostTrustedSizeHint / 2;
 

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "render/frame.h"
 #include "stream/description.h"
+#include "stream/failures.h"
 #include "stream/receive_thread.h"
 #include "stream/session.h"
 
@@ -94,8 +95,15 @@ bool OnFrameComplete(PluginInstance* inst, int scene) {
 
 bool OnStreamEnded(PluginInstance* inst, int scene) {
     StreamScene* ended = FindStreamScene(inst, scene);
+    const uint32_t frameTooLarge = TakeNews(inst, ended, &SceneNews::frameTooLarge);
     if (!TakeNews(inst, ended, &SceneNews::ended) || !ended->connected) return false;
+    if (frameTooLarge > 0) {
+        NoteFailure(inst, Format("QSF Stream number %d:\nA frame needs more than the %u MB that it can have. The "
+                                 "stream has ended.",
+                                 scene, frameTooLarge >> 20));
+    }
     EndScene(inst, *ended);
+    ShowFailures(inst);
     return true;
 }
 

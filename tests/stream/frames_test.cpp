@@ -2,11 +2,13 @@
 #include "resources/dialog_ids.h"
 #include "stream/stream_test.h"
 #include "support/command_line.h"
+#include "support/process.h"
 
 namespace korvala::test {
 namespace {
 
 using testing::Contains;
+using testing::ElementsAre;
 using StreamFrames = StreamTest;
 
 constexpr Rgb kRedPaint{1, 0, 0}, kGreenPaint{0, 1, 0}, kBluePaint{0, 0, 1};
@@ -141,6 +143,56 @@ TEST_F(StreamFrames, ThatNeverEndCostOnlyTheirScene) {
     ASSERT_TRUE(Reaches(plugin, SessionState::Idle));
     EXPECT_TRUE(Shows(plugin, kGreen));
     EXPECT_LT(ClientOf(plugin).scenes[0].backStream.capacity, 64 << 20);
+    EXPECT_THAT(takeBoxTexts(), ElementsAre(testing::HasSubstr("The stream has ended.")));
+}
+
+// A frame of one record of that many bytes, sent a megabyte at a time, so that the test holds no copy of it. False when
+// the client stopped taking it.
+bool SendLargeFrame(ScriptedServer& server, uint32_t size) {
+    std::string header = SceneWriter().rawRecord(kUnknownRecord, 0, 0, "").bytes();
+    for (int byte = 0; byte < 4; ++byte)
+        header[offsetof(RecordHeader, lengthBytes) + byte] = char(size >> (24 - 8 * byte));
+    const std::string megabyte(1 << 20, 0);
+    bool taken = server.send(header);
+    for (uint32_t left = size; taken && left > 0; left -= std::min<uint32_t>(left, megabyte.size())) {
+        taken = server.send(std::string_view(megabyte).substr(0, std::min<uint32_t>(left, megabyte.size())));
+    }
+    return taken && server.send(SceneWriter().end().bytes());
+}
+
+// What the frames of one scene can really have, in MB: see docs/streaming.md.
+constexpr uint32_t kLargestFrameBuffer = sizeof(void*) == 8 ? 512 : 256;
+constexpr uint32_t kLargeFrame = (kLargestFrameBuffer - kLargestFrameBuffer / 4) << 20;
+
+TEST_F(StreamFrames, GiveTheirMemoryBackToTheSystemWhenTheSessionEnds) {
+    constexpr size_t kLeftOver = 32 << 20;
+    Plugin& plugin = play({server.scene()});
+    server.send(Frame(1, kRedPaint));
+    ASSERT_TRUE(Shows(plugin, kRed));
+    const size_t before = ResidentBytes();
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(SendLargeFrame(server, kLargeFrame));
+        server.send(Frame(2, kGreenPaint) + Frame(3, kBluePaint));
+        ASSERT_TRUE(Shows(plugin, kBlue));
+        EXPECT_GT(ResidentBytes(), before + kLargeFrame / 2) << "the measure sees the frame";
+        plugin.command(Command::StopStream);
+        ASSERT_TRUE(Reaches(plugin, SessionState::Idle));
+        EXPECT_LT(ResidentBytes(), before + kLeftOver);
+        EXPECT_TRUE(Shows(plugin, kBlue)) << "the last whole frame stays";
+        plugin.command(Command::PlayStream);
+        ASSERT_TRUE(Reaches(plugin, SessionState::Playing));
+    }
+
+    // One that does not fit ends its scene, and says so.
+    EXPECT_FALSE(SendLargeFrame(server, (kLargestFrameBuffer + 88) << 20));
+    ASSERT_TRUE(Reaches(plugin, SessionState::Idle));
+    EXPECT_THAT(takeBoxTexts(), ElementsAre(Format("QSF Stream number 0:\nA frame needs more than the %u MB "
+                                                   "that it can have. The stream has ended.",
+                                                   kLargestFrameBuffer)));
+    EXPECT_LT(ResidentBytes(), before + kLeftOver);
+    EXPECT_TRUE(Shows(plugin, kBlue));
 }
 
 TEST_F(StreamFrames, GiveBackWhatTheyGrewByWhenTheSessionEnds) {

@@ -3,10 +3,14 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace korvala::test {
+
+// The memory that this process holds in RAM now, in bytes: what the system would have to find for it.
+size_t ResidentBytes();
 
 class Process {
 public:
