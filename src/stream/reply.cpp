@@ -64,9 +64,11 @@ int ReadIntoCarry(PluginInstance* inst, StreamScene& scene) {
     return count;
 }
 
-ReplyCode Fail(const Reply& reply, std::string text) {
+// What has been read of the line is not quoted: it may be anything.
+ReplyCode Fail(Reply& reply, std::string text) {
     NoteFailure(reply.inst, std::move(text));
-    return ReplyCode::Other;
+    reply.line.clear();
+    return ReplyCode::Failed;
 }
 
 }  // namespace
@@ -82,6 +84,8 @@ ReplyCode getevent(Reply& reply) {
     for (;;) {
         const bool complete = MoveToLine(scene.replyCarry, reply.line);
         if (reply.line.size() > kMaxLineLength) {
+            // The rest of a stale line, if it has any, reads as another line.
+            if (reply.stale) return ReplyCode::Other;
             return Fail(reply, complete ? "getevent:\nbuffer overflow B" : "getevent:\nbuffer overflow A");
         }
         if (complete) {
@@ -108,15 +112,19 @@ ReplyCode getevent(Reply& reply) {
 void kv_drain_reply(Reply& reply) {
     for (;;) {
         const ReplyCode code = getevent(reply);
-        if (code == ReplyCode::Empty || code == ReplyCode::TimedOut || code == ReplyCode::Other) return;
+        if (code == ReplyCode::Empty || code == ReplyCode::TimedOut || code == ReplyCode::Other ||
+            code == ReplyCode::Failed) {
+            return;
+        }
     }
 }
 
 bool SkipAbandonedReply(Reply& reply) {
     StreamScene& scene = reply.inst->streamClient.scenes[reply.scene];
+    reply.stale = true;
     while (scene.staleReplyEnds > 0) {
         const ReplyCode code = getevent(reply);
-        if (code == ReplyCode::TimedOut || code == ReplyCode::Other) {
+        if (code == ReplyCode::TimedOut || code == ReplyCode::Failed) {
             // One request is lost to it, and no more: the next one starts from whatever has come by then.
             scene.staleReplyEnds = 0;
             scene.replyCarry.clear();
@@ -124,11 +132,17 @@ bool SkipAbandonedReply(Reply& reply) {
         }
         scene.staleReplyEnds -= code == ReplyCode::Empty;
     }
-    for (int reads = 0; reads < kMaxReplyLines && ReadIntoCarry(reply.inst, scene) > 0; ++reads) continue;
+    DropAbandonedReply(reply.inst, scene);
+    // The reply to the request has a time of its own.
+    reply = Reply{reply.inst, reply.scene};
+    return true;
+}
+
+void DropAbandonedReply(PluginInstance* inst, StreamScene& scene) {
+    for (int reads = 0; reads < kMaxReplyLines && ReadIntoCarry(inst, scene) > 0; ++reads) continue;
     scene.replyCarry.clear();
     scene.replyAbandoned = false;
-    reply.lineCount = reply.emptyLines = 0;
-    return true;
+    scene.staleReplyEnds = 0;
 }
 
 std::optional<std::string_view> ValueOfLine(std::string_view line) {

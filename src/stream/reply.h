@@ -11,7 +11,8 @@
 namespace korvala {
 
 enum class ReplyCode {
-    Other,  // a line of no known kind, or a failure, which has been noted
+    Other,   // a line of no known kind
+    Failed,  // no line, for a reason that has been noted
     Ok,
     Empty,
     TimedOut,
@@ -33,18 +34,23 @@ struct Reply {
     std::string line{};  // the latest, without its CR LF
     bool cut = false;    // it timed out inside a line, or went on for too long: the rest may still come
     int emptyLines = 0;
+    bool stale = false;  // it is being skipped, and none of its lines matters
 };
 
 // Reads the next line. A reply that goes on for too long, in time or in lines, has timed out, and so has one that stays
-// silent for too long.
+// silent for too long. A line that could not be read whole is dropped: `line` is then empty.
 ReplyCode getevent(Reply& reply);
 
 // Reads on to the end of the header, as long as the lines make sense.
 void kv_drain_reply(Reply& reply);
 
-// Before a request: reads what is left of a reply that was given up, up to its last empty line, and drops what else has
-// arrived, so that none of it is taken for the next reply. False when it does not come in time.
+// Before a request: reads what is left of a reply that was given up, up to its last empty line, whatever its lines
+// hold, and drops what else has arrived, so that none of it is taken for the next reply. False when it does not come
+// in time, or the connection fails.
 bool SkipAbandonedReply(Reply& reply);
+
+// Drops what has arrived of a reply that was given up, without waiting for the rest.
+void DropAbandonedReply(PluginInstance* inst, StreamScene& scene);
 
 // The text behind the line's first blank.
 std::optional<std::string_view> ValueOfLine(std::string_view line);

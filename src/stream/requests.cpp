@@ -190,8 +190,9 @@ Complaint ReadReply(Reply& reply, StreamScene& scene, const Request& request) {
     return complaint;
 }
 
-bool Ask(PluginInstance* inst, int index, const Request& request) {
+bool Ask(PluginInstance* inst, int index, const Request& request, StaleReply stale = StaleReply::Skip) {
     StreamScene& scene = inst->streamClient.scenes[index];
+    if (scene.replyAbandoned && stale == StaleReply::Drop) DropAbandonedReply(inst, scene);
     Reply reply{inst, index};
     Complaint complaint;
     if (scene.replyAbandoned && !SkipAbandonedReply(reply)) {
@@ -204,9 +205,9 @@ bool Ask(PluginInstance* inst, int index, const Request& request) {
     return !complaint;
 }
 
-bool AskConnectedScenes(PluginInstance* inst, const Request& request) {
+bool AskConnectedScenes(PluginInstance* inst, const Request& request, StaleReply stale = StaleReply::Skip) {
     for (int index = 0; index < std::ssize(StreamScenes(inst)); ++index) {
-        if (inst->streamClient.scenes[index].connected && !Ask(inst, index, request)) return false;
+        if (inst->streamClient.scenes[index].connected && !Ask(inst, index, request, stale)) return false;
     }
     return true;
 }
@@ -242,8 +243,8 @@ bool kv_pause(PluginInstance* inst) {
     return AskConnectedScenes(inst, kPause);
 }
 
-bool kv_teardown(PluginInstance* inst) {
-    return AskConnectedScenes(inst, kTeardown);
+bool kv_teardown(PluginInstance* inst, StaleReply stale) {
+    return AskConnectedScenes(inst, kTeardown, stale);
 }
 
 bool kv_setparameter(PluginInstance* inst) {

@@ -21,9 +21,9 @@ void CloseSession(PluginInstance* inst) {
     inst->streamClient.sessionState = SessionState::Idle;
 }
 
-void TearDownSession(PluginInstance* inst) {
+void TearDownSession(PluginInstance* inst, StaleReply stale = StaleReply::Skip) {
     if (inst->streamClient.sessionState == SessionState::Idle) return;
-    kv_teardown(inst);
+    kv_teardown(inst, stale);
     CloseSession(inst);
 }
 
@@ -82,7 +82,7 @@ void EndStreaming(PluginInstance* inst) {
     if (!IsStreamed(inst)) return;
     StreamClientState& client = inst->streamClient;
     const size_t failuresDue = client.failures.size();
-    TearDownSession(inst);
+    TearDownSession(inst, StaleReply::Drop);
     client.failures.resize(failuresDue);
 
     for (int index = 0; index < inst->streamCount; ++index) {

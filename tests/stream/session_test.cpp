@@ -1,3 +1,5 @@
+#include <random>
+
 #include "instance/text.h"
 #include "remote/fixture.h"
 #include "stream/stream_test.h"
@@ -13,6 +15,16 @@ using Then = ScriptedServer::Then;
 using StreamSession = StreamTest;
 
 const std::string kOk = "RTSP/1.0 200 OK\r\n";
+
+std::string NoiseWithoutLineEnds(size_t size) {
+    std::mt19937 random(size);
+    std::string noise;
+    while (noise.size() < size) {
+        const char byte = static_cast<char>(random());
+        if (byte != '\r' && byte != '\n') noise += byte;
+    }
+    return noise;
+}
 
 TEST_F(StreamSession, SendsItsRequestsByteForByte) {
     Plugin& plugin = show(Description({server.scene() + "FRAMES_P_SEC=12.5\n"}),
@@ -107,7 +119,10 @@ TEST_F(StreamSession, TellsOfBadRepliesClosesUpAndPlaysAgain) {
         {"SETUP",
          kOk + "Transport: KVP/KVP/TCP;server_port=9\r\n\r\n",
          {"kv_connect_tcp error", "Connect error on DATA-Server " + server.host}},
-        {"SETUP", "RTSP", {"QSF Stream number 1:\nRTSP connection closed.", errorOnServer + "RTSP"}, Then::HangUp},
+        // A box quotes only whole lines.
+        {"SETUP", "RTSP", {"QSF Stream number 1:\nRTSP connection closed.", errorOnServer}, Then::HangUp},
+        {"SETUP", NoiseWithoutLineEnds(4000), {"getevent:\nbuffer overflow A", errorOnServer}},
+        {"PLAY", "RTSP/1.0 200", {"QSF Stream number 1:\nRTSP connection closed.", errorOnServer}, Then::HangUp},
         {"PLAY", kOk + "CSeq: 0\r\n\r\n", {"Illegal request Number"}},
         {"PLAY", kOk + "CSeq:1\r\n\r\n", {"Illegal parameter"}},
         {"PLAY", kOk + longLine, {"getevent:\nbuffer overflow B", "Illegal Parameter"}},
@@ -166,7 +181,8 @@ TEST_F(StreamSession, GivesUpOnRepliesThatTakeTooLongAndSkipsTheirRest) {
 
     plugin.command(Command::PlayStream);
     ASSERT_TRUE(Reaches(plugin, SessionState::Playing));
-    slowly("PAUSE", kOk + "CSeq: {cseq}\r\n\r\n");
+    // The deadline falls inside a line of no known kind, which real servers send.
+    server.replySlowly("PAUSE", kOk + "CSeq: {cseq}\r\nServer: slow\r\n\r\n", 350ms);
     EXPECT_LT(timed(plugin, Command::PauseStream), 11s);
     EXPECT_THAT(takeBoxTexts(), ElementsAre(timeout));
     EXPECT_EQ(ClientOf(plugin).sessionState, SessionState::Playing);
@@ -174,6 +190,20 @@ TEST_F(StreamSession, GivesUpOnRepliesThatTakeTooLongAndSkipsTheirRest) {
     plugin.command(Command::PauseStream);
     EXPECT_THAT(takeBoxTexts(), IsEmpty());
     EXPECT_EQ(ClientOf(plugin).sessionState, SessionState::Paused);
+    EXPECT_THAT(server.methods(), Contains("PAUSE").Times(2));
+}
+
+TEST_F(StreamSession, EndsAtOnceWhenThePageGoesWhileAReplyTrickles) {
+    using namespace std::chrono_literals;
+    Plugin& plugin = play({server.scene()});
+    server.replySlowly("PAUSE", kOk + "CSeq: {cseq}\r\n\r\n", 2s);
+    plugin.command(Command::PauseStream);
+    EXPECT_THAT(takeBoxTexts(), ElementsAre("Timeout on RTSP-Server " + server.host + ":1876"));
+
+    const auto start = std::chrono::steady_clock::now();
+    destroy(plugin);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_TRUE(server.waitFor("TEARDOWN"));
 }
 
 TEST_F(StreamSession, TellsOfABadDescriptionAnAbsentServerAndAMediumWithoutDriver) {

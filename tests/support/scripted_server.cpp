@@ -144,10 +144,11 @@ void ScriptedServer::run() {
 }
 
 void ScriptedServer::serve(const Socket& control) {
-    for (std::string request; waitUntilReadable(control) && ReceiveText(control, request) > 0;) {
+    std::string request;
+    while (IsComplete(request) || (waitUntilReadable(control) && ReceiveText(control, request) > 0)) {
         if (!IsComplete(request)) continue;
         const Reply reply = replyTo(std::exchange(request, {}));
-        sendReply(control, reply);
+        sendReply(control, reply, request);
         if (reply.then == Then::Listen) continue;
         const std::string lastLine = reply.text.substr(reply.text.rfind('\n', reply.text.size() - 2) + 1);
         while (reply.then == Then::Repeat && !stopping_ && SendAll(control, lastLine, kSendTimeoutMs)) continue;
@@ -155,14 +156,16 @@ void ScriptedServer::serve(const Socket& control) {
     }
 }
 
-void ScriptedServer::sendReply(const Socket& control, const Reply& reply) {
+void ScriptedServer::sendReply(const Socket& control, const Reply& reply, std::string& next) {
     if (reply.perByte.count() == 0) {
         SendAll(control, reply.text, kSendTimeoutMs);
         return;
     }
-    for (size_t sent = 0; sent < reply.text.size() && !stopping_; ++sent) {
+    // The client has given up on a reply when it asks anew.
+    for (size_t sent = 0; sent < reply.text.size() && !stopping_ && !IsComplete(next); ++sent) {
         std::this_thread::sleep_for(reply.perByte);
         if (!SendAll(control, reply.text.substr(sent, 1), kSendTimeoutMs)) return;
+        ReceiveText(control, next);
     }
 }
 

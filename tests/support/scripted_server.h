@@ -40,7 +40,7 @@ public:
     // Replaces the reply to the next request of that method. "{cseq}" stands for its number, "{port}" for the data
     // port.
     void replyOnce(const std::string& method, std::string reply, Then then = Then::Listen);
-    // The same, byte by byte, each after that pause.
+    // The same, byte by byte, each after that pause, until the client sends another request.
     void replySlowly(const std::string& method, std::string reply, std::chrono::milliseconds perByte);
 
     // Of all connections so far, in order.
@@ -63,7 +63,8 @@ private:
         std::chrono::milliseconds perByte{0};
     };
 
-    void sendReply(const Socket& control, const Reply& reply);
+    // Takes in `next` what the client sends meanwhile.
+    void sendReply(const Socket& control, const Reply& reply, std::string& next);
 
     void run();
     bool waitUntilReadable(const Socket& socket);
