@@ -54,10 +54,18 @@ std::string FormatList(const char* format, va_list arguments) {
 }
 
 std::string ExpandNumberPattern(std::string_view pattern, int number) {
-    std::string text(pattern);
-    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
-        if (const size_t length = IntegerConversionLength(pattern.substr(at))) {
-            return text.replace(at, length, Format(text.substr(at, length).c_str(), number));
+    std::string text;
+    bool expanded = false;
+    for (size_t at = 0; at < pattern.size(); ++at) {
+        const std::string_view rest = pattern.substr(at);
+        const size_t length = rest[0] == '%' && !expanded ? IntegerConversionLength(rest) : 0;
+        if (length > 0) {
+            text += Format(std::string(rest.substr(0, length)).c_str(), number);
+            expanded = true;
+            at += length - 1;
+        } else {
+            text += rest[0];
+            at += rest.starts_with("%%");  // which is one sign
         }
     }
     return text;

@@ -20,7 +20,8 @@ KORVALA_PRINTF(1) std::string Format(const char* format, ...);
 std::string FormatList(const char* format, va_list arguments);
 
 // Puts a number into a pattern that came from outside and so must never be a format. The first integer conversion
-// ("%d", "%04d", "%i") is replaced; everything else, such as "%20" or "%s", stays as it is.
+// ("%d", "%04d", "%i") is replaced and "%%" is one percent sign, as printf has them; everything else, such as "%20" or
+// "%s", stays as it is.
 std::string ExpandNumberPattern(std::string_view pattern, int number);
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b);

@@ -120,6 +120,14 @@ TEST_F(Export, ATiffHoldsThePictureOnScreenAndItsNameIsNoFormat) {
     EXPECT_THAT(prompts.fileDialogTitles, Each("TIFF Image"));
 }
 
+TEST_F(Export, ATiffNameFollowsPrintfRules) {
+    Plugin& plugin = show(ThreeCameras());
+    plugin.settle();
+    ASSERT_EQ(run(plugin, "save x tiff_frame h%%%d.tif").result, 0);
+    plugin.settle();
+    EXPECT_THAT(Files(".tif"), ElementsAre(MatchesRegex("h%\\d+\\.tif")));
+}
+
 TEST_F(Export, ATiffOfOldStyleStereoHoldsBothEyesAsTheyAreShown) {
     configure("stereoOldStyle: 1\nstereoHeight: 500\nstereoOffset: 512\n");
     Plugin& plugin = show(ReadBytes("samples/molecule.qsf"));

@@ -15,6 +15,9 @@ TEST(NumberPattern, ReplacesOneIntegerConversionAndIsNeverAFormat) {
         {"%s%n%*d%d", "%s%n%*d42"},
         {"%0999999999d", "%0999999999d"},
         {"plain%", "plain%"},
+        {"h%%%d.tif", "h%42.tif"},
+        {"%%d%d%%", "%d42%"},
+        {"100%%/%d%%%d", "100%/42%%d"},
     };
     for (const auto& [pattern, expected] : kCases) EXPECT_EQ(ExpandNumberPattern(pattern, 42), expected) << pattern;
 }
