@@ -58,10 +58,6 @@ const Export& ExportOf(Command command) {
 
 }  // namespace
 
-bool CanStartExport(const PluginInstance* inst, Command command) {
-    return ExportOf(command).refusal(inst).empty();
-}
-
 void RunExportCommand(const CommandCall& call) {
     const Export& chosen = ExportOf(call.command);
     // While a stream's frames are being saved, any TIFF item stops that.

@@ -7,7 +7,4 @@ namespace korvala {
 
 void RunExportCommand(const CommandCall& call);
 
-// False where the menu greys the item: what keeps the export from starting is known before a file is asked for.
-bool CanStartExport(const PluginInstance* inst, Command command);
-
 }  // namespace korvala

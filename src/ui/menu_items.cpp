@@ -8,7 +8,6 @@
 #include "render/animation.h"
 #include "render/textures.h"
 #include "ui/display_modes.h"
-#include "ui/export_commands.h"
 #include "ui/options.h"
 #include "ui/pointer.h"
 
@@ -282,17 +281,12 @@ constexpr Row kCollaborate[] = {
     {"Annotations...", Command::Annotations},
 };
 
-template <Command command>
-bool CanExport(const Inst* inst) {
-    return CanStartExport(inst, command);
-}
-
 constexpr Row kSaveAs[] = {
     {"TIFF Image...", Command::SaveTiffImage},
     {"TIFF Camera Sequence...", Command::SaveTiffCameras},
-    {"MPEG Camera Sequence...", Command::SaveMpegCameras, CanExport<Command::SaveMpegCameras>},
+    {"MPEG Camera Sequence...", Command::SaveMpegCameras, Configured<&ConfigSettings::mpegAvailable>},
     When(HasFrames, {"TIFF Scene Sequence...", Command::SaveTiffSequence}),
-    When(HasFrames, {"MPEG Scene Sequence...", Command::SaveMpegSequence, CanExport<Command::SaveMpegSequence>}),
+    When(HasFrames, {"MPEG Scene Sequence...", Command::SaveMpegSequence, Configured<&ConfigSettings::mpegAvailable>}),
 };
 
 constexpr Row kContent[] = {

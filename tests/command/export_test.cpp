@@ -239,30 +239,32 @@ TEST_F(Export, AVideoIsRefusedWithNothingToEncodeWhileAnotherRunsOrWithoutAnEnco
     EXPECT_THAT(Files(".mpg"), ElementsAre("first.mpg"));
 }
 
-TEST_F(Export, AVideoThatCannotBeMadeIsGreyedInTheMenuAndSaysWhyWhenAskedFor) {
-    const auto refusal = [&](Plugin& plugin, Command command, const char* item) {
-        EXPECT_FALSE(menu(plugin).at({"Content", "Save As", item}).enabled) << item;
+TEST_F(Export, AVideoIsGreyedOnlyWithoutAnEncoderAndSaysInOneBoxWhyItCannotStart) {
+    const auto refusal = [&](Plugin& plugin, Command command, const char* item, bool greyed) {
+        EXPECT_EQ(menu(plugin).at({"Content", "Save As", item}).enabled, !greyed) << item;
         plugin.command(command);
-        return prompts.takeBox().text;
+        std::vector<std::string> texts;
+        for (const MessageBoxText& box : prompts.takeBoxes()) texts.push_back(box.text);
+        return texts;
     };
     Plugin& still = show(SceneWriter().header().material(Glowing({1, 0, 0})).cube({1, 1, 1}).bytes());
-    EXPECT_EQ(refusal(still, Command::SaveMpegCameras, "MPEG Camera Sequence..."),
-              "The scene has no cameras to make a video of.");
+    EXPECT_THAT(refusal(still, Command::SaveMpegCameras, "MPEG Camera Sequence...", false),
+                ElementsAre("The scene has no cameras to make a video of."));
 
     Plugin& cameras = show(ThreeCameras(), {{"INTERPOLATE"}, {"MAXSUBCAMERA", "100000"}});
     cameras.settle();
     save(cameras, Command::SaveMpegCameras, "long.mpg");
     Plugin& sequence = showSequence();
-    EXPECT_EQ(refusal(sequence, Command::SaveMpegSequence, "MPEG Scene Sequence..."),
-              "A video is being made. Another can start when it is done.");
+    EXPECT_THAT(refusal(sequence, Command::SaveMpegSequence, "MPEG Scene Sequence...", false),
+                ElementsAre("A video is being made. Another can start when it is done."));
     destroy(cameras);
-    EXPECT_TRUE(menu(sequence).at({"Content", "Save As", "MPEG Scene Sequence..."}).enabled);
+    prompts.takeBoxes();
 
     unload();
     Shell("rm bbmpeg.dll");  // a link, which Wine would follow
     Plugin& withoutEncoder = show(ThreeCameras());
-    EXPECT_EQ(refusal(withoutEncoder, Command::SaveMpegCameras, "MPEG Camera Sequence..."),
-              "Videos need the MPEG encoder bbmpeg.dll, which is not installed.");
+    EXPECT_THAT(refusal(withoutEncoder, Command::SaveMpegCameras, "MPEG Camera Sequence...", true),
+                ElementsAre("Videos need the MPEG encoder bbmpeg.dll, which is not installed."));
     EXPECT_THAT(prompts.fileDialogTitles, ElementsAre("MPEG Video"));
     EXPECT_THAT(Files(".mpg"), ElementsAre("long.mpg"));
 }

@@ -136,9 +136,12 @@ TEST_F(ContextMenu, OffersAStreamItsOwnPlayerAndSteeringOnlyWithParameters) {
     const MenuItem shown = menu(plugin);
     EXPECT_EQ(shown.at({"Sequence"}).texts().back(), "Steering Control...");
     EXPECT_TRUE(shown.at({"Content", "Save As", "TIFF Scene Sequence..."}).checked);
-    // There are no cameras yet, and a stream does not give its frames one by one.
-    EXPECT_FALSE(shown.at({"Content", "Save As", "MPEG Camera Sequence..."}).enabled);
-    EXPECT_FALSE(shown.at({"Content", "Save As", "MPEG Scene Sequence..."}).enabled);
+    // The encoder is there. That a stream has no cameras yet and does not give its frames one by one is told when
+    // the items are chosen.
+    EXPECT_TRUE(shown.at({"Content", "Save As", "MPEG Camera Sequence..."}).enabled);
+    EXPECT_TRUE(shown.at({"Content", "Save As", "MPEG Scene Sequence..."}).enabled);
+    choose(plugin, {"Content", "Save As", "MPEG Scene Sequence..."});
+    EXPECT_EQ(prompts.takeBox().text, "A streamed scene cannot be made into a video.");
     unload();  // while the server is there to answer
 }
 
