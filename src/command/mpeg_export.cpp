@@ -1,13 +1,17 @@
 #include "command/mpeg_export.h"
 
+#include <atomic>
 #include <span>
 
 #include "command/mpeg_encoder.h"
 #include "instance/handover.h"
+#include "instance/log.h"
 #include "instance/pixels.h"
 #include "instance/settings.h"
 #include "instance/text.h"
 #include "instance/window_services.h"
+#include "platform/gl.h"
+#include "platform/message_box.h"
 #include "render/cameras.h"
 #include "render/pixel_transfer.h"
 #include "render/sequence.h"
@@ -33,7 +37,9 @@ struct MPEGJob {
     ByteMap gammaTable;
 
     MemoryBlock capture;
+    MemoryBlock window;  // the picture of a window that has another size than the video
     std::optional<int> wantedFrame;
+    std::atomic<int> framesDelivered = 0;
     Event captured, stop;
     Thread thread;
 };
@@ -105,12 +111,47 @@ int GetMPEGFrame(int frame, int* stride, void** pixels) {
     for (size_t at = 0; at < bytes.size(); at += kBytesPerPixel) {
         for (uint8_t& channel : bytes.subspan(at, kColoursPerPixel)) channel = job->gammaTable[channel];
     }
+    ++job->framesDelivered;
     return kMPEGFrameDelivered;
+}
+
+void EndJob() {
+    job->stop.set();
+    JoinThread(job->thread);
+    job.reset();
+}
+
+// The encoder has stopped asking for frames. It may have stopped early, for want of a frame or on a failure of its own:
+// the video then holds what it was given, and the user is told.
+void FinishMPEGExport(PluginInstance* inst) {
+    if (!job || job->inst != inst) return;
+    const int delivered = job->framesDelivered, frameCount = job->frameCount;
+    const std::string fileName = job->fileName;
+    EndJob();
+    if (delivered == frameCount) return;
+    const std::string text = Format("The video \"%s\" has ended early: %d of its %d frames were written.",
+                                    fileName.c_str(), delivered, frameCount);
+    InstanceLog(inst, "%s\n", text.c_str());
+    ErrorBox(text);
 }
 
 void SaveMPEG() {
     MakeMPEG(job->fileName, job->width, job->height, job->frameCount, GetMPEGFrame);
-    PostToWindowThread(job->inst, [inst = job->inst] { StopMPEGExport(inst); });
+    PostToWindowThread(job->inst, [inst = job->inst] { FinishMPEGExport(inst); });
+}
+
+// The video keeps the size that it began with. The picture of a window that has been resized since, or gone to the
+// full screen, is scaled to it.
+bool CapturePicture(const WndProp* wp) {
+    if (wp->width == job->width && wp->height == job->height) {
+        ReadPicture(wp, GL_BGRA_EXT, job->capture.get());
+        return true;
+    }
+    if (!ResizePixels(job->window, wp->width, wp->height, kBytesPerPixel)) return false;
+    ReadPicture(wp, GL_BGRA_EXT, job->window.get());
+    // Each of the four bytes is scaled on its own, whatever it stands for.
+    return gluScaleImage(GL_RGBA, wp->width, wp->height, GL_UNSIGNED_BYTE, job->window.get(), job->width, job->height,
+                         GL_UNSIGNED_BYTE, job->capture.get()) == 0;
 }
 
 }  // namespace
@@ -158,24 +199,19 @@ bool SaveMPEGAnimation(PluginInstance* inst, std::string_view fileName) {
 
 void CaptureMPEGFrame(WndProp* wp) {
     if (!job || wp != job->inst->pWndProp || !job->wantedFrame) return;
-    // A video has one size.
-    if (wp->width != job->width || wp->height != job->height) return job->stop.set();
-
     const Position position = WantedPosition();
     // Somebody else has moved the view, or the request had to wait for an earlier one.
     if (position.shown == Shown::No) PostCommand(job->inst, position.command, position.parameter);
     if (position.shown != Shown::Yes) return;
 
-    ReadPicture(wp, GL_BGRA_EXT, job->capture.get());
+    // Without memory for the window's picture the video cannot go on.
+    if (!CapturePicture(wp)) return job->stop.set();
     job->wantedFrame.reset();
     job->captured.set();
 }
 
 void StopMPEGExport(PluginInstance* inst) {
-    if (!job || job->inst != inst) return;
-    job->stop.set();
-    JoinThread(job->thread);
-    job.reset();
+    if (job && job->inst == inst) EndJob();
 }
 
 }  // namespace korvala

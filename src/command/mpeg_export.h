@@ -23,7 +23,8 @@ bool SaveMPEGAnimation(PluginInstance* inst, std::string_view fileName);
 // Takes the picture that has just been drawn, if it is the one that the encoder waits for.
 void CaptureMPEGFrame(WndProp* wp);
 
-// Ends the instance's export, if it has one, with the frames made so far.
+// Ends the instance's export, if it has one, with the frames made so far. For an instance that is going: nobody is
+// told.
 void StopMPEGExport(PluginInstance* inst);
 
 }  // namespace korvala

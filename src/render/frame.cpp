@@ -263,7 +263,9 @@ void RenderFrame(WndProp* wp) {
 
     const bool justCompleted = inst->sceneComplete && !wasComplete;
     if (justCompleted && inst->streamCount > 1 && !IsStreamed(inst) && !inst->stillImage.pixels) RestartSequence(inst);
-    if (IsLastView(wp)) PostFollowUps(inst);
+    // Players step with the pictures of the window in use. A paint of the other one, as the full screen comes or goes,
+    // would move them past a frame that nobody sees, and no export saves.
+    if (IsLastView(wp) && wp == inst->pWndProp) PostFollowUps(inst);
     if (justCompleted && NeedsCompletePaint(wp)) RequestRedraw(wp);
 }
 

@@ -2,6 +2,7 @@
 #include "instance/commands.h"
 #include "instance/instance.h"
 #include "instance/text.h"
+#include "resources/dialog_ids.h"
 #include "scene_writer/scene_writer.h"
 #include "support/command_line.h"
 #include "support/plugin_test.h"
@@ -207,20 +208,56 @@ TEST_F(Export, ALoopingFlightReturnsToItsStartAndFramesAreGammaCorrected) {
     EXPECT_THAT(frames[11].pixel(20, 50), IsNear(kRed, 5));
 }
 
-TEST_F(Export, AVideoEndsWhenItsWindowIsResizedOrDestroyed) {
+TEST_F(Export, AVideoGoesOnAtItsOwnSizeWhenTheWindowIsResizedOrGoesToTheFullScreen) {
     const std::function<void(Plugin&)> interruptions[] = {
-        [&](Plugin& plugin) { plugin.place(page(), 0, 0, 300, 300); },
-        [&](Plugin& plugin) { destroy(plugin); },
+        [&](Plugin& plugin) { plugin.place(page(), 0, 0, 161, 120); },
+        [&](Plugin& plugin) {
+            plugin.command(Command::FullScreenMono);
+            ASSERT_TRUE(WaitUntil([&] { return plugin.state().subCamera >= 30; }));
+            plugin.command(Command::EmbeddedMono);
+        },
     };
     for (const auto& interrupt : interruptions) {
-        Plugin& plugin = show(ThreeCameras(), {{"INTERPOLATE"}, {"MAXSUBCAMERA", "100000"}});
+        Plugin& plugin =
+            show(ThreeCameras(), {{"WIDTH", "160"}, {"HEIGHT", "120"}, {"INTERPOLATE"}, {"MAXSUBCAMERA", "60"}});
         plugin.settle();
-        fs::remove("cut.mpg");
-        save(plugin, Command::SaveMpegCameras, "cut.mpg");
-        ASSERT_TRUE(WaitUntil([&] { return plugin.state().subCamera == 2; }));
+        fs::remove("resized.mpg");
+        ASSERT_EQ(run(plugin, "save x mpeg_viewpoints resized.mpg").result, 0);
+        ASSERT_TRUE(WaitUntil([&] { return plugin.state().subCamera >= 20; }));
         interrupt(plugin);
-        EXPECT_THAT(decode("cut.mpg").size(), AllOf(Ge(2u), Le(3u)));
+        const std::vector<Picture> frames = decode("resized.mpg");
+        ASSERT_EQ(frames.size(), 121u);
+        EXPECT_THAT(frames[120].pixel(80, 30), IsNear(kBlue, 5)) << "the last camera, scaled to the video";
+        EXPECT_THAT(prompts.takeBoxes(), IsEmpty());
+        destroy(plugin);
     }
+}
+
+TEST_F(Export, ATiffFlightKeepsEveryStepThroughAResizeAndTheFullScreen) {
+    Plugin& plugin =
+        show(ThreeCameras(), {{"WIDTH", "160"}, {"HEIGHT", "120"}, {"INTERPOLATE"}, {"MAXSUBCAMERA", "20"}});
+    plugin.settle();
+    ASSERT_EQ(run(plugin, "save x tiff_viewpoints t%03d.tif").result, 0);
+    ASSERT_TRUE(WaitUntil([&] { return plugin.state().subCamera >= 5; }));
+    plugin.place(page(), 0, 0, 161, 120);
+    ASSERT_TRUE(WaitUntil([&] { return plugin.state().subCamera >= 12; }));
+    plugin.command(Command::FullScreenMono);
+    ASSERT_TRUE(WaitUntil([&] { return plugin.state().currentCamera == 2 && plugin.state().subCamera >= 5; }));
+    plugin.command(Command::EmbeddedMono);
+    ASSERT_TRUE(WaitUntil([&] { return !plugin.state().playCameras; }));
+    plugin.settle();
+    std::vector<std::string> steps;
+    for (int step = 0; step <= 40; ++step) steps.push_back(Format("t%03d.tif", step));
+    EXPECT_EQ(Files(".tif"), steps);
+}
+
+TEST_F(Export, AVideoEndsWithItsInstance) {
+    Plugin& plugin = show(ThreeCameras(), {{"INTERPOLATE"}, {"MAXSUBCAMERA", "100000"}});
+    plugin.settle();
+    save(plugin, Command::SaveMpegCameras, "cut.mpg");
+    ASSERT_TRUE(WaitUntil([&] { return plugin.state().subCamera == 2; }));
+    destroy(plugin);
+    EXPECT_THAT(decode("cut.mpg").size(), AllOf(Ge(2u), Le(3u)));
 }
 
 TEST_F(Export, AVideoIsRefusedWithNothingToEncodeWhileAnotherRunsOrWithoutAnEncoder) {
@@ -278,10 +315,17 @@ TEST_F(Export, TheViewerRendersAFrameAndAVideoWithNobodyAtTheScreen) {
     ExpectColoursOverWhite(decode("all.mpg"));
 }
 
-TEST_F(Export, AVideoEndsWhenAFrameNeverArrives) {
+TEST_F(Export, AVideoEndsWhenAFrameNeverArrivesAndSaysSo) {
     hold("f4.qsf");
-    save(showSequence(4), Command::SaveMpegSequence, "short.mpg");
+    Plugin& plugin = showSequence(4);
+    plugin.command(Command::InfosAndLogs);
+    save(plugin, Command::SaveMpegSequence, "short.mpg");
     ExpectColoursOverWhite(decode("short.mpg", std::chrono::seconds(40)));
+    const std::string text =
+        "The video \"" + fs::absolute("short.mpg").string() + "\" has ended early: 3 of its 4 frames were written.";
+    EXPECT_EQ(prompts.takeBox().text, text);
+    const HWND log = GetDlgItem(plugin.state().infosLogsDialog, IDC_LOG_MESSAGES);
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(log).ends_with(text + "\r\n"); }));
 }
 
 }  // namespace
