@@ -295,7 +295,6 @@ TEST_F(Export, AVideoIsGreyedOnlyWithoutAnEncoderAndSaysInOneBoxWhyItCannotStart
     EXPECT_THAT(refusal(sequence, Command::SaveMpegSequence, "MPEG Scene Sequence...", false),
                 ElementsAre("A video is being made. Another can start when it is done."));
     destroy(cameras);
-    prompts.takeBoxes();
 
     unload();
     Shell("rm bbmpeg.dll");  // a link, which Wine would follow
