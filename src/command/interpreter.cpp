@@ -23,6 +23,7 @@ constexpr size_t kMaxObjectWord = 255, kMaxRest = 1279, kMaxTagText = 1023;
 constexpr char kAbsoluteMode = 'z', kAxisAngleMode = 'a', kNoMode = '\0';
 constexpr int kTagSetsSlot = 1;
 
+// A move whose numbers are read answers that it is done, also when the move refuses them (a rotation of no length).
 template <size_t Count>
 struct NumbersAndMode {
     std::array<float, Count> numbers;
@@ -97,7 +98,8 @@ CommandResult Scale(LineCall& call) {
     if (!read) return NotDone;
     const int object = call.inst->currentObject;
     const double base = read->mode == kAbsoluteMode ? 1 : call.inst->objectScale[object].scale;
-    return DoneIf(SetScale(call.inst, object, ToFloat(base * read->numbers[0]), Peers::Tell));
+    SetScale(call.inst, object, ToFloat(base * read->numbers[0]), Peers::Tell);
+    return Done;
 }
 
 CommandResult Translate(LineCall& call) {
@@ -106,7 +108,8 @@ CommandResult Translate(LineCall& call) {
     const int object = call.inst->currentObject;
     const Vec3 base = read->mode == kAbsoluteMode ? Vec3{} : call.inst->objectTranslation[object].offset;
     const auto moved = [&](int axis) { return ToFloat(double{base[axis]} + read->numbers[axis]); };
-    return DoneIf(SetTranslation(call.inst, object, {moved(0), moved(1), moved(2)}, Peers::Tell));
+    SetTranslation(call.inst, object, {moved(0), moved(1), moved(2)}, Peers::Tell);
+    return Done;
 }
 
 template <Rotation Which>
@@ -116,7 +119,8 @@ CommandResult Rotate(LineCall& call) {
     const auto [x, y, z, w] = read->numbers;
     const Quat quat = read->mode == kAxisAngleMode ? AxisToQuat({x, y, z}, w) : Quat{x, y, z, w};
     const bool absolute = Which == Rotation::Object && read->mode == kAbsoluteMode;
-    return DoneIf((absolute ? SetRotation : RotateBy)(call.inst, Which, call.inst->currentObject, quat, Peers::Tell));
+    (absolute ? SetRotation : RotateBy)(call.inst, Which, call.inst->currentObject, quat, Peers::Tell);
+    return Done;
 }
 
 void ToggleCameraPlayer(PluginInstance* inst) {

@@ -81,7 +81,7 @@ void Light(PluginInstance* inst, const Receipt& in) {
 template <SharedOption lightSwitch>
 void Intensity(PluginInstance* inst, const Receipt& in) {
     if (inst->*lightSwitch) return Light(inst, in);
-    if (IsLightValue(in.option, in.integer(0))) inst->*in.option = in.integer(0);
+    inst->*in.option = in.integer(0);
 }
 
 void Option(PluginInstance* inst, const Receipt& in) {
