@@ -211,5 +211,17 @@ TEST_F(Values, RotationsOfNoLengthAreRefusedAndOthersNormalisedOnEveryPathIn) {
     EXPECT_EQ(state.objectRotation[0].orientation, kStraight);
 }
 
+// The answer to a connect that the user asked for, however often the user asks.
+TEST_F(Values, EveryConnectToAServerWithAnotherSceneIsAnsweredWithABox) {
+    Plugin& plugin = embed();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RawPeer upstream = serveRaw(plugin, kPort + 1);
+        upstream.send(Message{20, Text("elsewhere")});
+        EXPECT_EQ(prompts.takeBox().text, "Remote Server has wrong URL. Disconnected.") << attempt;
+        EXPECT_TRUE(upstream.waitForClose());
+        EXPECT_FALSE(plugin.state().remoteState.connected);
+    }
+}
+
 }  // namespace
 }  // namespace korvala::test
