@@ -23,7 +23,6 @@ constexpr size_t kMaxObjectWord = 255, kMaxRest = 1279, kMaxTagText = 1023;
 constexpr char kAbsoluteMode = 'z', kAxisAngleMode = 'a', kNoMode = '\0';
 constexpr int kTagSetsSlot = 1;
 
-// A move whose numbers are read answers that it is done, also when the move refuses them (a rotation of no length).
 template <size_t Count>
 struct NumbersAndMode {
     std::array<float, Count> numbers;
@@ -93,6 +92,7 @@ CommandResult Straighten(LineCall& call) {
     return Done;
 }
 
+// A move whose numbers can be read is done, also where the move refuses them, as a rotation of no length.
 CommandResult Scale(LineCall& call) {
     const auto read = ReadNumbersAndMode<1>(call.rest, kAbsoluteMode);
     if (!read) return NotDone;
