@@ -183,6 +183,18 @@ TEST_F(Values, RotationsOfNoLengthAreRefusedAndOthersNormalisedOnEveryPathIn) {
         destroy(page);
     }
 
+    // A peer that joins holds what the page holds.
+    for (const char* quat : {"0 0 3 4", "0 0 0 0"}) {
+        SCOPED_TRACE(quat);
+        Plugin& page = show(Bytes(), {{"QUATOBJECT", quat}, {"CSCW"}, {"OWNPORT", std::to_string(kPort)}});
+        ASSERT_TRUE(WaitUntil([&] { return page.state().remoteState.serverActive; }));
+        Plugin& joining = show(Bytes(), {{"QUATOBJECT", "0 1 0 0"}});
+        ASSERT_TRUE(join(joining, page));
+        EXPECT_EQ(joining.state().objectRotation[0].orientation, page.state().objectRotation[0].orientation);
+        destroy(joining);
+        destroy(page);
+    }
+
     // A spin of no length does not spin, and a refused start swallows no later turn.
     Plugin& page = create({{"QUATANIMATE", "0 0 0 0"}, {"QUATOBJECT", "0 0 0 0"}});
     EXPECT_FALSE(page.state().spinObject);
