@@ -92,12 +92,14 @@ CommandResult Straighten(LineCall& call) {
     return Done;
 }
 
+// A move whose numbers can be read is done, also where the move refuses them, as a rotation of no length.
 CommandResult Scale(LineCall& call) {
     const auto read = ReadNumbersAndMode<1>(call.rest, kAbsoluteMode);
     if (!read) return NotDone;
     const int object = call.inst->currentObject;
     const double base = read->mode == kAbsoluteMode ? 1 : call.inst->objectScale[object].scale;
-    return DoneIf(SetScale(call.inst, object, ToFloat(base * read->numbers[0]), Peers::Tell));
+    SetScale(call.inst, object, ToFloat(base * read->numbers[0]), Peers::Tell);
+    return Done;
 }
 
 CommandResult Translate(LineCall& call) {
@@ -106,7 +108,8 @@ CommandResult Translate(LineCall& call) {
     const int object = call.inst->currentObject;
     const Vec3 base = read->mode == kAbsoluteMode ? Vec3{} : call.inst->objectTranslation[object].offset;
     const auto moved = [&](int axis) { return ToFloat(double{base[axis]} + read->numbers[axis]); };
-    return DoneIf(SetTranslation(call.inst, object, {moved(0), moved(1), moved(2)}, Peers::Tell));
+    SetTranslation(call.inst, object, {moved(0), moved(1), moved(2)}, Peers::Tell);
+    return Done;
 }
 
 template <Rotation Which>
@@ -116,7 +119,8 @@ CommandResult Rotate(LineCall& call) {
     const auto [x, y, z, w] = read->numbers;
     const Quat quat = read->mode == kAxisAngleMode ? AxisToQuat({x, y, z}, w) : Quat{x, y, z, w};
     const bool absolute = Which == Rotation::Object && read->mode == kAbsoluteMode;
-    return DoneIf((absolute ? SetRotation : RotateBy)(call.inst, Which, call.inst->currentObject, quat, Peers::Tell));
+    (absolute ? SetRotation : RotateBy)(call.inst, Which, call.inst->currentObject, quat, Peers::Tell);
+    return Done;
 }
 
 void ToggleCameraPlayer(PluginInstance* inst) {

@@ -10,6 +10,7 @@
 #include "command/status_lines.h"
 #include "instance/settings.h"
 #include "instance/text.h"
+#include "instance/values.h"
 #include "instance/window_services.h"
 #include "remote/connections.h"
 #include "remote/shared_actions.h"
@@ -327,7 +328,8 @@ constexpr Property kViewProperties[] = {
 template <int Inst::*Member>
 constexpr Property Light(std::string_view key) {
     return {key, Get<Member>, [](LineCall& call, std::string_view value) {
-                return DoneIf(ShareLight(call.inst, Member, LeadingInteger(value)));
+                ShareLight(call.inst, Member, LeadingInteger(value));
+                return Done;
             }};
 }
 
@@ -424,11 +426,12 @@ CommandResult SetClientHost(LineCall& call, std::string_view value) {
     return Done;
 }
 
+// A number that is no port stores nothing. A new own port counts from the next start: a server that runs goes on.
 template <uint16_t RemoteState::*Member>
 CommandResult SetPort(LineCall& call, std::string_view value) {
-    const int port = LeadingInteger(value);
-    if (!IsPort(port)) return NotDone;
-    call.inst->remoteState.*Member = static_cast<uint16_t>(port);
+    const std::optional<uint16_t> port = AsPort(LeadingInteger(value));
+    if (!port) return NotDone;
+    call.inst->remoteState.*Member = *port;
     return Done;
 }
 

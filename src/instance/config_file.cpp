@@ -5,6 +5,7 @@
 
 #include "instance/file.h"
 #include "instance/text.h"
+#include "instance/values.h"
 #include "platform/process.h"
 
 namespace korvala {
@@ -125,7 +126,7 @@ bool Read(TextReader& in, Number& value) {
 // A number that is no port is taken, so that a list goes on with its next entry, and stored nowhere.
 bool Read(TextReader& in, uint16_t& port) {
     const std::optional<int> number = in.integer();
-    if (IsPort(number)) port = static_cast<uint16_t>(*number);
+    if (const std::optional<uint16_t> taken = AsPort(number)) port = *taken;
     return number.has_value();
 }
 

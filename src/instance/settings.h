@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +19,6 @@ inline constexpr int kMaxWalls = 32;
 inline constexpr int kRemoteServerListSize = 10;
 inline constexpr size_t kMaxHostName = 127;
 inline constexpr uint16_t kDefaultRemotePort = 9090;
-
-// A collaboration port from the configuration file, the page, a command line or a dialog. Any other number, 0 among
-// them, is ignored wherever it comes from, rather than cut to 16 bits.
-constexpr bool IsPort(std::optional<int> number) {
-    return number >= 1 && number <= UINT16_MAX;
-}
 
 // One screen of a projection installation, by three corners in world units.
 struct Wall {

@@ -6,7 +6,7 @@
 
 #include "instance/settings.h"
 #include "instance/text.h"
-#include "render/lights.h"
+#include "instance/values.h"
 #include "render/math.h"
 
 namespace korvala {
@@ -40,11 +40,6 @@ void Switch(I* inst, Value value) {
 template <int I::*kField>
 void Integer(I* inst, Value value) {
     if (value) inst->*kField = LeadingInteger(*value);
-}
-
-template <int I::*kField>
-void Intensity(I* inst, Value value) {
-    if (value && IsLightValue(kField, LeadingInteger(*value))) inst->*kField = LeadingInteger(*value);
 }
 
 template <float I::*kField>
@@ -121,22 +116,26 @@ bool ReadTranslation(I* inst, int object, TextReader& in) {
     return true;
 }
 
-std::optional<Quat> ReadQuat(TextReader& in) {
+// Four numbers are taken also when they are no rotation, which then leaves the object as it was.
+bool ReadRotation(TextReader& in, std::optional<Quat>& rotation) {
     float v[4];
-    if (in.floats(v) < std::size(v)) return std::nullopt;
-    return Quat{v[0], v[1], v[2], v[3]};
+    if (in.floats(v) < std::size(v)) return false;
+    rotation = AsRotation({v[0], v[1], v[2], v[3]});
+    return true;
 }
 
 template <PerObject<RotationRecord> I::*kRecords>
 bool ReadOrientation(I* inst, int object, TextReader& in) {
-    const std::optional<Quat> orientation = ReadQuat(in);
+    std::optional<Quat> orientation;
+    if (!ReadRotation(in, orientation)) return false;
     if (orientation) SetOrientation((inst->*kRecords)[object], *orientation);
-    return orientation.has_value();
+    return true;
 }
 
 bool ReadSpin(I* inst, int object, TextReader& in) {
-    const std::optional<Quat> delta = ReadQuat(in);
-    if (!delta) return false;
+    std::optional<Quat> delta;
+    if (!ReadRotation(in, delta)) return false;
+    if (!delta) return true;
     inst->objectRotation[object].delta = *delta;
     inst->spinObject = true;
     return true;
@@ -184,11 +183,9 @@ void Sequence(I* inst, Value value) {
     if (in.skip(",")) sequence.fps = ToFloat(in.real().value_or(0));
 }
 
-// A number that is no port would otherwise wrap round to another one.
 void OwnPort(I* inst, Value value) {
     if (!value) return;
-    const int port = LeadingInteger(*value);
-    if (IsPort(port)) inst->remoteState.ownPort = static_cast<uint16_t>(port);
+    if (const std::optional<uint16_t> port = AsPort(LeadingInteger(*value))) inst->remoteState.ownPort = *port;
 }
 
 struct Parameter {
@@ -215,21 +212,21 @@ constexpr Parameter kParameters[] = {
     // Lights and background.
     {"BGCOLOR", [](I* inst, Value value) { ParseColor(value.value_or(""), inst->backgroundColor); }},
     {"NOBACKGROUND", Set<0, &I::background>},
-    {"BACKGROUNDINTENSITY", Intensity<&I::backgroundIntensity>},
+    {"BACKGROUNDINTENSITY", Integer<&I::backgroundIntensity>},
     {"LIGHTING", Switch<&I::lighting>},
     {"NOLIGHTING", Set<0, &I::lighting>},
     {"HEADLIGHT", Switch<&I::headLight>},
     {"NOHEADLIGHT", Set<0, &I::headLight>},
-    {"HEADLIGHTINTENSITY", Intensity<&I::headLightIntensity>},
+    {"HEADLIGHTINTENSITY", Integer<&I::headLightIntensity>},
     {"AMBIENTLIGHT", Switch<&I::ambientLight>},
     {"NOAMBIENTLIGHT", Set<0, &I::ambientLight>},
-    {"AMBIENTLIGHTINTENSITY", Intensity<&I::ambientLightIntensity>},
+    {"AMBIENTLIGHTINTENSITY", Integer<&I::ambientLightIntensity>},
     {"SPECULARLIGHT", Switch<&I::specularLight>},
     {"NOSPECULARLIGHT", Set<0, &I::specularLight>},
-    {"SPECULARLIGHTINTENSITY", Intensity<&I::specularLightIntensity>},
+    {"SPECULARLIGHTINTENSITY", Integer<&I::specularLightIntensity>},
     {"SCENELIGHT", Switch<&I::sceneLight>},
     {"NOSCENELIGHT", Set<0, &I::sceneLight>},
-    {"SCENELIGHTINTENSITY", Intensity<&I::sceneLightIntensity>},
+    {"SCENELIGHTINTENSITY", Integer<&I::sceneLightIntensity>},
     {"TWOSIDE", Switch<&I::twoSide>},
     {"NOTWOSIDE", Set<0, &I::twoSide>},
     {"ONESIDE", Set<0, &I::twoSide>},

@@ -7,6 +7,7 @@
 #include "instance/numbers.h"
 #include "instance/settings.h"
 #include "instance/window_services.h"
+#include "platform/message_box.h"
 #include "remote/connections.h"
 #include "render/cameras.h"
 #include "render/frame.h"
@@ -81,7 +82,7 @@ void Light(PluginInstance* inst, const Receipt& in) {
 template <SharedOption lightSwitch>
 void Intensity(PluginInstance* inst, const Receipt& in) {
     if (inst->*lightSwitch) return Light(inst, in);
-    if (IsLightValue(in.option, in.integer(0))) inst->*in.option = in.integer(0);
+    inst->*in.option = in.integer(0);
 }
 
 void Option(PluginInstance* inst, const Receipt& in) {
@@ -89,12 +90,14 @@ void Option(PluginInstance* inst, const Receipt& in) {
     RequestRedraw(inst);
 }
 
-// Only our own server's word counts: one of our clients must not be able to cut us off from it.
+// Only our own server's word counts: one of our clients must not be able to cut us off from it. The box answers a
+// connect that the user asked for, and so comes at every one: the connection ends here, and no other can come before
+// the user connects again.
 void CheckUrl(PluginInstance* inst, const Receipt& in) {
     if (in.connection != kClientConnection || !settings.checkRemoteURL) return;
     if (in.arguments.text == inst->documentUrl.substr(0, kMaxRemoteText)) return;
     Remote_CloseClientSocket(inst);
-    FailureBox(inst, "Remote Server has wrong URL. Disconnected.");
+    ErrorBox("Remote Server has wrong URL. Disconnected.");
 }
 
 void Play(PluginInstance* inst, const Receipt& in) {

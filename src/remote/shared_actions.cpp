@@ -51,10 +51,9 @@ void ShareInterpolateCameras(PluginInstance* inst, Flag on) {
     SendOptionRemote(inst, &PluginInstance::interpolate);
 }
 
-bool ShareLight(PluginInstance* inst, SharedOption option, int value) {
-    if (!ChangeLight(inst, option, value)) return false;
+void ShareLight(PluginInstance* inst, SharedOption option, int value) {
+    ChangeLight(inst, option, value);
     SendOptionRemote(inst, option);
-    return true;
 }
 
 void ShareAnnotation(PluginInstance* inst, int slot, const Annotation& annotation) {

@@ -21,9 +21,8 @@ void ShareCameraPlayer(PluginInstance* inst, bool on);
 void ShareLoopCameras(PluginInstance* inst, Flag on);
 void ShareInterpolateCameras(PluginInstance* inst, Flag on);
 
-// For every option that ChangeLight takes, and false for a value that it refuses. The headlight's direction stays our
-// own.
-bool ShareLight(PluginInstance* inst, SharedOption option, int value);
+// For every option that ChangeLight takes. The headlight's direction stays our own.
+void ShareLight(PluginInstance* inst, SharedOption option, int value);
 
 void ShareAnnotation(PluginInstance* inst, int slot, const Annotation& annotation);
 

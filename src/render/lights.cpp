@@ -45,12 +45,10 @@ Vec3 HeadLightDirection(const PluginInstance* inst) {
     return {std::cos(elevation) * std::sin(azimuth), std::sin(elevation), std::cos(elevation) * std::cos(azimuth)};
 }
 
-bool ChangeLight(PluginInstance* inst, int PluginInstance::*setting, int value) {
-    if (!IsLightValue(setting, value)) return false;
+void ChangeLight(PluginInstance* inst, int PluginInstance::*setting, int value) {
     inst->*setting = value;
     UpdateIlluminationTextures(inst);
     RequestRedraw(inst);
-    return true;
 }
 
 }  // namespace korvala

@@ -1,25 +1,13 @@
 #include "render/object_moves.h"
 
 #include <cmath>
-#include <optional>
 
+#include "instance/values.h"
 #include "render/frame.h"
 #include "render/math.h"
 
 namespace korvala {
 namespace {
-
-bool IsFinite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// Only a unit quaternion is a rotation, and the product with one of no length would swallow every later turn.
-std::optional<Quat> Normalised(Quat q) {
-    const double length = std::sqrt(double{q.x} * q.x + double{q.y} * q.y + double{q.z} * q.z + double{q.w} * q.w);
-    if (!std::isfinite(length) || length == 0) return std::nullopt;
-    const auto unit = [length](float part) { return static_cast<float>(part / length); };
-    return Quat{unit(q.x), unit(q.y), unit(q.z), unit(q.w)};
-}
 
 void Announce(PluginInstance* inst, bool& changed, Peers peers) {
     if (peers == Peers::Tell) changed = true;
@@ -34,7 +22,7 @@ RotationRecord& RotationOf(PluginInstance* inst, Rotation rotation, int object) 
 }
 
 bool RotateBy(PluginInstance* inst, Rotation rotation, int object, Quat delta, Peers peers) {
-    const std::optional<Quat> unit = Normalised(delta);
+    const std::optional<Quat> unit = AsRotation(delta);
     if (!IsObject(object) || !unit) return false;
     RotationRecord& record = RotationOf(inst, rotation, object);
     record.delta = *unit;
@@ -44,7 +32,7 @@ bool RotateBy(PluginInstance* inst, Rotation rotation, int object, Quat delta, P
 }
 
 bool SetRotation(PluginInstance* inst, Rotation rotation, int object, Quat orientation, Peers peers) {
-    const std::optional<Quat> unit = Normalised(orientation);
+    const std::optional<Quat> unit = AsRotation(orientation);
     if (!IsObject(object) || !unit) return false;
     RotationRecord& record = RotationOf(inst, rotation, object);
     SetOrientation(record, *unit);
@@ -61,7 +49,7 @@ bool SetTranslation(PluginInstance* inst, int object, Vec3 offset, Peers peers) 
 }
 
 bool SetScale(PluginInstance* inst, int object, float scale, Peers peers) {
-    if (!IsObject(object) || !(scale >= kMinScale && scale <= kMaxScale)) return false;
+    if (!IsObject(object) || !std::isfinite(scale)) return false;
     ScaleRecord& record = inst->objectScale[object];
     record.scale = scale;
     Announce(inst, record.changed, peers);

@@ -1,6 +1,5 @@
 // Rotating, translating and scaling the scene or a tool. Each of these stores the change and asks for a redraw. An
-// object that does not exist, or a value that makes no sense, changes nothing and gives false: a value that is not
-// finite, a quaternion of no length (others are normalised), a scale outside kMinScale to kMaxScale.
+// object that does not exist, or a value that instance/values.h refuses, changes nothing and gives false.
 #pragma once
 
 #include "instance/instance.h"
@@ -11,10 +10,6 @@ enum class Rotation { Object, Camera, Focal };
 
 // Whether the record is marked as changed, so that the next paint sends it to the collaboration peers.
 enum class Peers { Skip, Tell };
-
-// Beyond these an object is too small or too large to be seen, or to be scaled back with the pointer.
-inline constexpr float kMinScale = 1e-6f;
-inline constexpr float kMaxScale = 1e6f;
 
 constexpr bool IsObject(int object) {
     return object >= 0 && object < kMaxObjects;

@@ -161,10 +161,7 @@ void RunOptionCommand(PluginInstance* inst, Command command) {
     if (!option) return;
     const int value = option->choice.value_or(Read(inst, option->field) == 0);
     const bool isLight = command >= Command::Lighting && command <= Command::SpecularLight;
-    if (isLight) {
-        ShareLight(inst, std::get<int Inst::*>(option->field), value);
-        return;
-    }
+    if (isLight) return ShareLight(inst, std::get<int Inst::*>(option->field), value);
 
     Write(inst, option->field, value);
     if (option->mode.field) inst->*option->mode.field = option->mode.value;

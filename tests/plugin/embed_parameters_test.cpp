@@ -144,8 +144,11 @@ TEST_F(EmbedParameters, SetTheirFields) {
 }
 
 TEST_F(EmbedParameters, TakeOnlyAPortThatExists) {
-    constexpr std::pair<const char*, int> kCases[] = {
-        {"OWNPORT=65535", 65535}, {"OWNPORT= 8080x", 8080}, {"OWNPORT=65536", 9090}, {"OWNPORT=-1", 9090}};
+    constexpr std::pair<const char*, int> kCases[] = {{"OWNPORT=65535", 65535},
+                                                      {"OWNPORT= 8080x", 8080},
+                                                      {"OWNPORT=65536", 9090},
+                                                      {"OWNPORT=0", 0},
+                                                      {"OWNPORT=-1", 9090}};
     for (const auto& [tag, port] : kCases) {
         Plugin& plugin = create(Tag(tag));
         EXPECT_EQ(plugin.state().remoteState.ownPort, port) << tag;
@@ -169,7 +172,7 @@ TEST_F(EmbedParameters, ThatNeedAValueAreIgnoredWithoutOne) {
 
 TEST_F(EmbedParameters, PlaceTheScene) {
     const Inst& inst = create(Tag("TARGET=frame|WIDTH=320.7|HEIGHT=240|SCALE=2|TRANSLATION=1 -2 3|QUATOBJECT=1 0 0 0|"
-                                  "QUATCAMERA=0 1 0 0|QUATFOCAL=0 0 1 0|QUATANIMATE=0 0.5 0 0.75"))
+                                  "QUATCAMERA=0 1 0 0|QUATFOCAL=0 0 1 0|QUATANIMATE=0 3 0 4"))
                            .state();
     EXPECT_EQ(inst.target, "frame");
     EXPECT_EQ(inst.mainWndProp.width, 320);
@@ -181,7 +184,7 @@ TEST_F(EmbedParameters, PlaceTheScene) {
     EXPECT_EQ(diagonal(inst.objectRotation[0]), (Vec3{1, -1, -1}));
     EXPECT_EQ(diagonal(inst.cameraRotation[0]), (Vec3{-1, 1, -1}));
     EXPECT_EQ(diagonal(inst.focalRotation[0]), (Vec3{-1, -1, 1}));
-    EXPECT_EQ(inst.objectRotation[0].delta, (Quat{0, 0.5f, 0, 0.75f}));
+    EXPECT_EQ(inst.objectRotation[0].delta, (Quat{0, 0.6f, 0, 0.8f}));
     EXPECT_TRUE(inst.spinObject);
 }
 

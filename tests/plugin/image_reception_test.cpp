@@ -66,6 +66,7 @@ TEST_F(StillImages, ArePannedAndScaledOutOfTheWindow) {
         {40, 0, 0, {0, 0, 200, 200}, kRed, kYellow},
         {1, -3, 0, {}},
         {1, 0, 1e30f, {}},
+        {0, 0, 0, {}},
     };
     Plugin& plugin = show(Quarters("png"), {}, "image/png");
     for (const auto& c : cases) {
@@ -83,10 +84,6 @@ TEST_F(StillImages, ArePannedAndScaledOutOfTheWindow) {
         EXPECT_EQ(picture.pixel(shown.left, shown.top), c.topLeft);
         EXPECT_EQ(picture.pixel(shown.right - 1, shown.bottom - 1), c.bottomRight);
     }
-    // A scale of nothing is refused, and the image stays as it was.
-    ASSERT_EQ(RunLine(module(), "translate object 0 0 0").result, 0);
-    EXPECT_EQ(RunLine(module(), "scale object 0").result, -1);
-    EXPECT_EQ(plugin.picture().bounds(), (Box{67, 68, 133, 132}));
 }
 
 TEST_F(StillImages, FollowTheColourManagementSetting) {

@@ -97,32 +97,46 @@ TEST_F(RemoteConnections, FailedConnectsAreExplained) {
     EXPECT_FALSE(plugin.state().remoteState.connected);
 }
 
-TEST_F(RemoteConnections, APortOutsideOneTo65535IsIgnoredWhereverItComesFrom) {
+// Port 0 is stored, and keeps the server shut: see Values.OwnPort0KeepsTheServerShutOnEveryPathIn.
+TEST_F(RemoteConnections, APortOutside0To65535IsIgnoredWhereverItComesFrom) {
     configure("remoteOwnPort: 65536\nremoteDestinationHost: a b c d\nremoteDestinationPort: 70000 0 19093 -1\n");
     Plugin& plugin = embed({{"OWNPORT", "70000"}});
-    Plugin& unnumbered = embed({{"OWNPORT", "0"}});
+    Plugin& negative = embed({{"OWNPORT", "-1"}});
     const RemoteState& remote = plugin.state().remoteState;
     EXPECT_EQ(remote.ownPort, 9090);
-    EXPECT_EQ(unnumbered.state().remoteState.ownPort, 9090);
+    EXPECT_EQ(negative.state().remoteState.ownPort, 9090);
     EXPECT_EQ(remote.destinationPort, 9090);
     EXPECT_EQ(run(plugin, "get collaboration $client_port").reply, "9090");
 
-    const std::pair<std::string, int> lines[] = {
-        {"set collaboration $server_port 70000", -1}, {"set collaboration $server_port 0", -1},
-        {"set collaboration $server_port -9090", -1}, {"set collaboration $client_port 65536", -1},
-        {"set collaboration $client_port 0", -1},     {"set collaboration $server_port 65535", 0},
-        {"set collaboration $client_port 1", 0},
+    const std::tuple<std::string, int, int, int> lines[] = {
+        {"set collaboration $server_port 70000", -1, 9090, 9090},
+        {"set collaboration $server_port 65536", -1, 9090, 9090},
+        {"set collaboration $server_port 65535", 0, 65535, 9090},
+        {"set collaboration $server_port -9090", -1, 65535, 9090},
+        {"set collaboration $server_port -1", -1, 65535, 9090},
+        {"set collaboration $server_port 0", 0, 0, 9090},
+        {"set collaboration $client_port 65536", -1, 0, 9090},
+        {"set collaboration $client_port 0", 0, 0, 0},
+        {"set collaboration $client_port -1", -1, 0, 0},
+        {"set collaboration $client_port 65535", 0, 0, 65535},
     };
-    for (const auto& [line, result] : lines) EXPECT_EQ(run(plugin, line).result, result) << line;
-    EXPECT_EQ(remote.ownPort, 65535);
-    EXPECT_EQ(remote.destinationPort, 1);
+    for (const auto& [line, result, own, destination] : lines) {
+        EXPECT_EQ(run(plugin, line).result, result) << line;
+        EXPECT_EQ(remote.ownPort, own) << line;
+        EXPECT_EQ(remote.destinationPort, destination) << line;
+    }
 
     const DialogProbe dialog(plugin, Command::RemoteConfiguration);
-    // The edit takes every change as it is typed, so a longer number has passed through valid ones.
-    for (const char* text : {"0", "-1"}) dialog.type(IDC_OWN_PORT, text);
+    // The edit takes every change as it is typed, so a longer number has passed through shorter ones.
+    const std::pair<const char*, int> typed[] = {{"65536", 6553}, {"0", 0}, {"-1", 0}, {"", 9090}};
+    for (const auto& [text, own] : typed) {
+        dialog.type(IDC_OWN_PORT, text);
+        EXPECT_EQ(remote.ownPort, own) << text;
+    }
+    dialog.type(IDC_SERVER_LIST, "127.0.0.1 -1");
+    EXPECT_EQ(remote.destinationPort, 65535);
     dialog.type(IDC_SERVER_LIST, "127.0.0.1 0");
-    EXPECT_EQ(remote.ownPort, 65535);
-    EXPECT_EQ(remote.destinationPort, 1);
+    EXPECT_EQ(remote.destinationPort, 0);
     EXPECT_THAT(dialog.entries(IDC_SERVER_LIST), testing::ElementsAre("a 9090", "b 0", "c 19093", "d 0"));
     DestroyWindow(dialog.window());
 }

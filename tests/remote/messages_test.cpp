@@ -1,4 +1,3 @@
-#include <climits>
 #include <limits>
 
 #include "instance/commands.h"
@@ -310,56 +309,6 @@ TEST_F(RemoteMessages, AHopCountAboveOurOwnIsLoweredToIt) {
         peer.send(Message{33, {}, hops});
         EXPECT_EQ(listener.next().hops, std::min(hops, 5) - 1) << hops;
     }
-}
-
-// One rule for each kind of value, whether a peer or a command line brings it.
-TEST_F(RemoteMessages, AbsurdValuesAreRefusedAndRotationsNormalised) {
-    Plugin& plugin = server();
-    I& state = plugin.state();
-    RawPeer peer = joinRaw();
-    for (const int intensity : {INT_MAX, INT_MIN, 201, -1}) {
-        for (const int code : {13, 15, 17, 30}) peer.send(Message{code, Ints({intensity})});
-        ASSERT_TRUE(sync(plugin, peer));
-        EXPECT_EQ(state.headLightIntensity, 100) << intensity;
-        EXPECT_EQ(state.sceneLightIntensity, 100) << intensity;
-        EXPECT_EQ(state.ambientLightIntensity, 20) << intensity;
-    }
-    peer.send(Message{22, Ints({101})});
-    peer.send(Message{15, Ints({200})});
-    peer.send(Message{1, Floats({0, 0, 0, 0, 0})});
-    peer.send(Message{2, Floats({0, 1e30f, 0, 0})});
-    peer.send(Message{5, Floats({-1e38f, 0})});
-    peer.send(Message{5, Floats({1e38f, 0})});
-    peer.send(Message{5, Floats({0, 0})});
-    ASSERT_TRUE(sync(plugin, peer));
-    EXPECT_EQ(state.backgroundIntensity, 50);
-    EXPECT_EQ(state.sceneLightIntensity, 200);
-    EXPECT_EQ(state.objectRotation[0].orientation, Quat());
-    EXPECT_EQ(state.cameraRotation[0].orientation, (Quat{0, 1, 0, 0}));
-    EXPECT_EQ(state.objectScale[0].scale, 1);
-
-    const std::pair<std::string, int> lines[] = {
-        {"set light $head_intensity 201", -1},
-        {"set light $head_intensity -1", -1},
-        {"set light $background_intensity 101", -1},
-        {"set light $ambient_intensity 200", 0},
-        {"rotate object 0 0 0 0 z", -1},
-        {"rotate object 0 0 0 0", -1},
-        {"rotate camera 0 0 0 0", -1},
-        {"scale object -1e38", -1},
-        {"scale object 0", -1},
-        {"scale object 2000000", -1},
-        {"scale object 1000 r", 0},
-        {"scale object 2000 r", -1},
-        {"rotate object 0 0 0 1", 0},
-        {"rotate object 0 0 3 4 z", 0},
-    };
-    for (const auto& [line, result] : lines) EXPECT_EQ(run(plugin, line).result, result) << line;
-    EXPECT_EQ(state.headLightIntensity, 100);
-    EXPECT_EQ(state.backgroundIntensity, 50);
-    EXPECT_EQ(state.ambientLightIntensity, 200);
-    EXPECT_EQ(state.objectScale[0].scale, 1000);
-    EXPECT_EQ(state.objectRotation[0].orientation, (Quat{0, 0, 0.6f, 0.8f}));
 }
 
 TEST_F(RemoteMessages, MayArriveAByteAtATime) {

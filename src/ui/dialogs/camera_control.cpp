@@ -166,12 +166,11 @@ constexpr Action kActions[] = {
 void ChangeInteger(Inst* inst, const IntegerSetting& row, std::optional<int> value) {
     if (!value || value == inst->*row.field) return;
     if (row.control == IDC_CAMERA_NUMBER && value > LastCamera(inst)) return;
-    if (row.control == IDC_SUBFRAMES && value == 0) return;
     SetInteger(inst, row.property, *value);
 
-    // The step that was shown may be gone now.
+    // The step that was shown may be gone now. A flight of no steps still has the camera itself.
     if (row.control != IDC_SUBFRAMES && row.control != IDC_INTERPOLATE) return;
-    const int steps = row.control == IDC_SUBFRAMES ? *value : StepsPerCamera(inst);
+    const int steps = row.control == IDC_SUBFRAMES ? std::max(*value, 1) : StepsPerCamera(inst);
     if (inst->subCamera >= steps) SetInteger(inst, "camera $sub", steps - 1);
 }
 

@@ -1,7 +1,6 @@
 // Lighting Control: the viewer's lights and the background. Changes go to the peers, and are not recorded.
 #include "remote/senders.h"
 #include "remote/shared_actions.h"
-#include "render/lights.h"
 #include "ui/dialogs/dialog.h"
 
 namespace korvala {
@@ -29,8 +28,9 @@ struct LightValue {
     int zeroPosition = 0, direction = 1;
 };
 
-constexpr SliderRange kIntensities{.minimum = 0, .maximum = kMaxLightIntensity, .page = 10, .tick = 20};
-constexpr SliderRange kGreyLevels{.minimum = 0, .maximum = kMaxBackgroundIntensity, .page = 10, .tick = 10};
+// Percentages. A value beyond its slider is stored as it is, and the slider stays at its end.
+constexpr SliderRange kIntensities{.minimum = 0, .maximum = 200, .page = 10, .tick = 20};
+constexpr SliderRange kGreyLevels{.minimum = 0, .maximum = 100, .page = 10, .tick = 10};
 constexpr SliderRange kAngles{.minimum = 0, .maximum = 360, .page = 30, .tick = 30};
 constexpr int kStraightAhead = kAngles.maximum / 2;
 
@@ -56,11 +56,8 @@ void UpdateLightingDialog(Dialog& dialog) {
 }
 
 void Change(Inst* inst, const LightValue& row, std::optional<int> value) {
-    if (!value || value == inst->*row.field || !IsLightValue(row.field, *value)) return;
-    if (!row.lightSwitch || inst->*row.lightSwitch) {
-        ShareLight(inst, row.field, *value);
-        return;
-    }
+    if (!value || value == inst->*row.field) return;
+    if (!row.lightSwitch || inst->*row.lightSwitch) return ShareLight(inst, row.field, *value);
     // The picture stays the same while the light is off.
     inst->*row.field = *value;
     SendOptionRemote(inst, row.field);

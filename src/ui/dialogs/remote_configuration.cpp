@@ -1,5 +1,6 @@
 // Remote Configuration: the instance's collaboration server, and its connection to another one.
 #include "instance/settings.h"
+#include "instance/values.h"
 #include "remote/connections.h"
 #include "ui/dialogs/actions.h"
 
@@ -60,9 +61,9 @@ void UpdateRemoteDialog(Dialog& dialog) {
 }
 
 void TypePort(Dialog& dialog, const Input& input) {
-    const std::optional<int> port =
+    const std::optional<int> typed =
         dialog.text(input.control).empty() ? kDefaultRemotePort : dialog.integer(input.control);
-    if (IsPort(port)) dialog.inst->remoteState.ownPort = static_cast<uint16_t>(*port);
+    if (const std::optional<uint16_t> port = AsPort(typed)) dialog.inst->remoteState.ownPort = *port;
 }
 
 void SwitchServer(Dialog& dialog, const Input& input) {
@@ -82,9 +83,7 @@ void ReadServer(Dialog& dialog, const Input& input) {
     TextReader in(text);
     const std::string_view host = in.word();
     if (!host.empty()) remote.destinationHost = host.substr(0, kMaxHostName);
-    if (const std::optional<int> port = in.integer(); IsPort(port)) {
-        remote.destinationPort = static_cast<uint16_t>(*port);
-    }
+    if (const std::optional<uint16_t> port = AsPort(in.integer())) remote.destinationPort = *port;
 }
 
 void ChooseServer(Dialog& dialog, const Input& input) {

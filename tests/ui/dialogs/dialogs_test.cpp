@@ -164,6 +164,7 @@ TEST_F(Dialogs, LightingControlKeepsSlidersEditsAndPictureTogether) {
 
 TEST_F(Dialogs, CameraControlStepsThroughTheFlights) {
     Plugin& plugin = showCubes();
+    const PluginInstance& inst = plugin.state();
     const Recorder recorder(plugin);
     const DialogProbe dialog(plugin, Command::CameraControl);
     EXPECT_THAT(dialog.entries(IDC_CAMERA_LIST), ElementsAre(testing::_, "Front", "Side", "Above"));
@@ -181,8 +182,11 @@ TEST_F(Dialogs, CameraControlStepsThroughTheFlights) {
                             "set camera $max_sub 5", "set camera $sub 4", "set camera $interpolate 0",
                             "set camera $sub 0", "enumerate camera next"));
 
+    // No steps, as from a page or a command line: the flight jumps, and the camera stays.
     dialog.enter(IDC_SUBFRAMES, "0");
-    EXPECT_EQ(dialog.text(IDC_SUBFRAMES), "5");
+    EXPECT_EQ(inst.maxSubCamera, 0);
+    EXPECT_EQ(inst.subCamera, 0);
+    EXPECT_THAT(recorder.takeLines(), ElementsAre("set camera $max_sub 0"));
     for (const char* refused : {"4", "-1", "4294967297", "2x", ""}) {
         dialog.enter(IDC_CAMERA_NUMBER, refused);
         EXPECT_EQ(dialog.text(IDC_CAMERA_NUMBER), "3") << refused;
