@@ -94,11 +94,13 @@ TEST(ImageBudget, HoldsWhateverTheHeaderClaims) {
     }
 }
 
-// A fax of 27 million pixels compresses to a few kilobytes, and its raster takes a hundred megabytes.
+// A page of fax compresses to a few kilobytes, and its raster of 27 million pixels takes a hundred megabytes.
 TEST(ImageBudget, LetsLargeRealFilesThrough) {
+    constexpr int kSide = 5200, kRowBytes = kSide / 8;
     Shell(
-        "convert -size 5200x5200 xc:white -fill black -draw 'circle 2600,2600 2600,100' -monochrome pbm:- | "
-        "convert pbm:- -compress none tiff:plain.tiff && tiffcp -c g4 plain.tiff image");
+        Format("{ printf 'P4\\n%d %d\\n' && head -c %d /dev/zero && head -c %d /dev/zero | tr '\\0' '\\377' && "
+               "head -c %d /dev/zero; } | ppm2tiff -c none plain.tiff && tiffcp -c g4 plain.tiff image",
+               kSide, kSide, kRowBytes * 1500, kRowBytes * 600, kRowBytes * (kSide - 2100)));
     const Bytes fax = ReadBytes("image");
     EXPECT_LT(fax.size(), 20000u);
     const Image image = Read(fax).image;
