@@ -13,7 +13,7 @@ namespace {
 // Where our reader may differ from the reference, and why.
 constexpr int kRounding = 1;
 constexpr int kRequantised = 3;   // 16-bit levels that ImageMagick has written with 8 bits
-constexpr int kPngGamma = 20;     // a file's gamma is applied for a screen of 2.2, which ImageMagick does not do
+constexpr int kPngGamma = 20;     // libpng corrects a file's gamma for a screen of 2.2, ImageMagick for sRGB
 constexpr int kChromaRange = 24;  // libtiff stretches YCbCr by ReferenceBlackWhite; we take it as it is
 constexpr int kAnyLevel = 255;    // the alpha of grey with an extra sample is ours to choose
 constexpr int kRefused = -1;

@@ -49,7 +49,7 @@ Bytes WithUnwrittenFirstRow(Bytes file) {
     return file;
 }
 
-TEST(SgiReader, ReadsWhatItCanAndSaysOnceWhatItCannot) {
+TEST(SgiReader, ReadsWhatItCanAndSaysWhatItCannot) {
     const struct {
         const char* name;
         Bytes file, pixels;
