@@ -175,7 +175,8 @@ TEST_F(TextureFiles, CostNoMoreThanTheirPictureBudget) {
 
     const uint64_t before = PeakResidentBytes();
     for (const char* config :
-         {"useMipMap: 1\n", "useMipMap: 0\n", "useMipMap: 0\nmaxTextureWidth: 8192\nmaxTextureHeight: 8192\n"}) {
+         {"useMipMap: 1\n", "useMipMap: 0\n", "useMipMap: 0\nmaxTextureWidth: 8192\nmaxTextureHeight: 8192\n",
+          "useOpenglTextureObject: 0\nuseExtTextureObject: 0\n"}) {
         SCOPED_TRACE(config);
         configure(config);
         serve("large.jpg", large);
