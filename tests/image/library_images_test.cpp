@@ -1,5 +1,5 @@
 // The image libraries' own test images, through our readers: each that is sound decodes to the picture that the
-// library's own tools or ImageMagick see in it, row for row, and each that we cannot read is refused with a message.
+// library's own tools or ImageMagick see in it, row for row, and each that is broken or that we cannot read is refused.
 
 #include <gmock/gmock.h>
 
@@ -71,6 +71,25 @@ TEST(LibraryImages, AreReadRowForRowOrRefused) {
         ASSERT_TRUE(image.pixels);
         // A picture of another size is infinitely far.
         EXPECT_LE(DistanceFromReference(image, file), tolerance);
+    }
+}
+
+// libpng's files that once crashed it: damaged chunks, and chunks that claim more than the file holds. Only damage
+// to chunks that nobody needs leaves a picture.
+TEST(LibraryImages, ThatAreBrokenAreRefused) {
+    const std::string folder = "libpng1.6/contrib/testpngs/crashers";
+    const std::vector<std::string> files = FilesIn(folder, "*.png");
+    ASSERT_GT(files.size(), 20u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Shell("cp '" KORVALA_LIBRARY_SOURCES "/" + file + "' library-image");
+        const Image image = Read(ReadBytes("library-image")).image;
+        if (file == folder + "/empty_ancillary_chunks.png") {
+            EXPECT_EQ(std::pair(image.width, image.height), std::pair(1, 1));
+            EXPECT_TRUE(image.pixels);
+        } else {
+            EXPECT_FALSE(image.pixels);
+        }
     }
 }
 
