@@ -37,6 +37,15 @@ write_image() {
     convert -seed 1 -size 19x17 plasma: "${@:3}" "$native/seeds/$1/$2.$1"
 }
 
+# write_fax FILE: a page of 5200 x 5200 pixels, white with a black band, as a fax in a few kilobytes. Its raster rightly
+# takes a hundred megabytes: the memory check has to let such a file through.
+write_fax() {
+    local side=5200 row_bytes=650
+    { printf 'P4\n%d %d\n' $side $side && head -c $((row_bytes * 1500)) /dev/zero &&
+        head -c $((row_bytes * 600)) /dev/zero | tr '\0' '\377' && head -c $((row_bytes * (side - 2100))) /dev/zero; } |
+        ppm2tiff -c none "$1.plain" && tiffcp -c g4 "$1.plain" "$1" && rm "$1.plain"
+}
+
 write_seeds() {
     local seeds=$native/seeds samples=$native/dist/samples options number=0
     rm -rf "$seeds"
@@ -65,6 +74,7 @@ write_seeds() {
     write_image tiff lab -depth 8 -colorspace lab
     write_image tiff jpeg -depth 8 -colorspace ycbcr -compress jpeg
     write_image tiff rgb -depth 8 -compress none
+    write_fax "$seeds/tiff/fax"
     for options in 1 2 4; do
         rgb2ycbcr=$seeds/tiff/ycbcr$options.tiff
         convert "$seeds/tiff/rgb.tiff" -colorspace ycbcr -compress none "$rgb2ycbcr"

@@ -40,8 +40,8 @@ void ShowBox(const PendingBox& box) {
 }
 
 bool AllocImage(Image& image, uint32_t width, uint32_t height, int components) {
-    const uint64_t pixels = uint64_t{width} * height;
-    if (pixels == 0 || pixels > kMaxImagePixels) return false;
+    const uint64_t bytes = uint64_t{width} * height * components;
+    if (bytes == 0 || bytes > kImageBudget) return false;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     image.components = components;

@@ -53,14 +53,21 @@ void ShowBox(const PendingBox& box);
 
 // What the readers share.
 
-// A header costs a few bytes whatever size it claims, and the system may promise more memory than it has.
-inline constexpr uint64_t kMaxImagePixels = uint64_t{16384} * 16384;
+// What one picture may cost at most, in bytes, whatever the size of its file: its pixels, the decoder's own buffers,
+// and on the way to OpenGL a texture's copies. A header costs a few bytes whatever size it claims, and the system may
+// promise more memory than it has.
+inline constexpr uint64_t kImageBudget = uint64_t{256} << 20;
 
-// Gives the image its size and pixels that are not cleared. False for an empty image and for one that is too large.
+// Gives the image its size and pixels that are not cleared. False for an empty image and for one whose pixels alone
+// exceed the budget.
 [[nodiscard]] bool AllocImage(Image& image, uint32_t width, uint32_t height, int components);
 
 inline size_t RowBytes(const Image& image) {
     return static_cast<size_t>(image.width) * image.components;
+}
+
+inline uint64_t ImageBytes(const Image& image) {
+    return uint64_t{RowBytes(image)} * image.height;
 }
 
 // Row 0 is the bottom one.

@@ -1,5 +1,6 @@
 // JPEG files, through libjpeg. One that is cut short is decoded as far as it goes.
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -90,6 +91,9 @@ bool Decode(JpegReadContext& context, std::span<const uint8_t> bytes) {
         ImageStatus(context.result, "JPEG: can't read JPEG file - out of memory");
         return false;
     }
+    // The library's own buffers share the picture's budget: a progressive file keeps the coefficients of the whole
+    // picture, which takes more than its pixels. Zero would mean no limit.
+    jpeg->mem->max_memory_to_use = static_cast<long>(std::max<uint64_t>(kImageBudget - ImageBytes(image), 1));
 
     jpeg_start_decompress(jpeg);
     while (jpeg->output_scanline < jpeg->output_height) {

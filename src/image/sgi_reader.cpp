@@ -127,49 +127,46 @@ Fault mem_getrow(const SgiImage& sgi, ChannelWriter out, uint32_t y, uint32_t z)
     return rle_expand(ValueReader(sgi, BigEndian32(&sgi.file[startEntry])), out, sgi.xsize);
 }
 
-// All channels of one row of the image.
-Fault ReadRow(const SgiImage& sgi, uint8_t* pixels, uint32_t y, size_t components) {
-    for (uint32_t z = 0; z < components; ++z) {
-        if (const Fault fault = mem_getrow(sgi, {pixels + z, components}, y, z)) return fault;
-    }
-    return nullptr;
+// A file cut short fails every row after the cut, and a header of a few bytes can claim thousands of rows: each box
+// waits for the user, so only the first few failures have one.
+constexpr int kMostRowBoxes = 8;
+
+void Complain(ImageResult& result, Fault fault) {
+    if (result.messages.boxes.size() < kMostRowBoxes) result.messages.boxes.push_back({fault, "Korvala: ReadImage"});
 }
 
-// Gives up at the first bad row. The rows below it are kept.
-Fault ReadRows(const SgiImage& sgi, Image& image) {
-    for (uint32_t y = 1; y < sgi.ysize; ++y) {
-        if (const Fault fault = ReadRow(sgi, ImageRow(image, y), y, image.components)) {
-            std::fill(ImageRow(image, y), ImageRow(image, sgi.ysize), 0);
-            return fault;
+// A row that cannot be read is black in the channel that failed, and the rows after it are read all the same.
+void ReadRows(const SgiImage& sgi, ImageResult& result) {
+    Image& image = result.image;
+    const size_t components = image.components;
+    for (uint32_t y = 0; y < sgi.ysize; ++y) {
+        for (uint32_t z = 0; z < components; ++z) {
+            const ChannelWriter channel{ImageRow(image, y) + z, components};
+            if (const Fault fault = mem_getrow(sgi, channel, y, z)) {
+                for (ChannelWriter blank = channel; blank.written < sgi.xsize;) blank.put(0);
+                Complain(result, fault);
+            }
         }
     }
-    return nullptr;
 }
 
-Fault Decode(std::span<const uint8_t> file, ImageResult& result) {
-    if (file.size() < kHeaderSize) return kCutShort;
+void Decode(std::span<const uint8_t> file, ImageResult& result) {
+    if (file.size() < kHeaderSize) return Complain(result, kCutShort);
     const SgiImage sgi = ReadHeader(file);
     const int components = sgi.zsize < 3 ? 1 : std::min<int>(sgi.zsize, 4);
     const char* kind = components == 1 ? "Grayscale" : components == 3 ? "RGB" : "RGBA";
     result.image.info = Format("%dx%d %s SGI", sgi.xsize, sgi.ysize, kind);
     ImageStatus(result, "%s", result.image.info.c_str());
 
-    if (const Fault fault = CheckHeader(sgi)) return fault;
-    // Without the bottom row there is no picture, and a header of a few bytes may claim a gigabyte for it. So that row
-    // comes first, and only then the room for all.
-    Image bottom;
-    if (!AllocImage(bottom, sgi.xsize, 1, components)) return nullptr;
-    if (const Fault fault = ReadRow(sgi, bottom.pixels.get(), 0, components)) return fault;
-    if (!AllocImage(result.image, sgi.xsize, sgi.ysize, components)) return nullptr;
-    std::copy_n(bottom.pixels.get(), RowBytes(bottom), ImageRow(result.image, 0));
-    return ReadRows(sgi, result.image);
+    if (const Fault fault = CheckHeader(sgi)) return Complain(result, fault);
+    if (AllocImage(result.image, sgi.xsize, sgi.ysize, components)) ReadRows(sgi, result);
 }
 
 }  // namespace
 
 ImageResult ReadSGIImage(const ImageFile& file) {
     ImageResult result;
-    if (const Fault fault = Decode(file.bytes, result)) result.messages.boxes.push_back({fault, "Korvala: ReadImage"});
+    Decode(file.bytes, result);
     return result;
 }
 

@@ -10,7 +10,6 @@ namespace korvala {
 namespace {
 
 constexpr int kMaxChannels = 4;
-constexpr uint64_t kMaxBlockBytes = kMaxImagePixels * kMaxChannels;
 
 // One row of a decompressed block.
 struct SourceRow {
@@ -144,14 +143,16 @@ public:
     }
 
     uint32_t width() const { return width_; }
+    const char* kind() const { return tiled_ ? "tile" : "strip"; }
     uint32_t height() const { return height_; }
 
-    // Cleared, because a decompressor may call a block read and leave part of it alone.
+    // Cleared, because a decompressor may call a block read and leave part of it alone. The block and the raster
+    // share the picture's budget, which the header's claims decide before a single byte of pixels has been read.
     bool allocate() {
         planeBytes_ = tiled_ ? TIFFTileSize64(img_.tif) : TIFFStripSize64(img_.tif);
-        const bool fits = width_ > 0 && height_ > 0 && planeBytes_ <= kMaxBlockBytes / planes_ &&
-                          rowBytes_ <= planeBytes_ && bytesOf(height_) <= planeBytes_;
-        if (fits && !firstRowDecodes()) return false;
+        const uint64_t rasterBytes = uint64_t{img_.width} * img_.height * sizeof(uint32_t);
+        const bool fits = width_ > 0 && height_ > 0 && rowBytes_ <= planeBytes_ && bytesOf(height_) <= planeBytes_ &&
+                          planeBytes_ <= (kImageBudget - std::min(rasterBytes, kImageBudget)) / planes_;
         if (fits) buffer_.reset(static_cast<uint8_t*>(std::calloc(planes_, planeBytes_)));
         if (buffer_) return true;
         TIFFError(TIFFFileName(img_.tif), "No space for %s buffer", tiled_ || planes_ > 1 ? "tile" : "strip");
@@ -187,20 +188,6 @@ public:
 private:
     uint64_t bytesOf(uint32_t rows) const { return DivideUp(rows, img_.groupHeight) * rowBytes_; }
 
-    // A header of a few bytes may claim a block of a gigabyte. So its first row has to come out of the file before the
-    // room for the block is taken, which also spares the raster when the file holds no pixels at all.
-    bool firstRowDecodes() const {
-        const MemoryBlock row(static_cast<uint8_t*>(std::calloc(1, rowBytes_)));
-        const auto size = static_cast<tmsize_t>(rowBytes_);
-        if (row && (tiled_ ? TIFFReadEncodedTile(img_.tif, 0, row.get(), size)
-                           : TIFFReadEncodedStrip(img_.tif, 0, row.get(), size)) >= 0) {
-            return true;
-        }
-        // Said only when libtiff has not said why.
-        TIFFError(TIFFFileName(img_.tif), "Read error on %s 0", tiled_ ? "tile" : "strip");
-        return false;
-    }
-
     const TIFFRGBAImage& img_;
     const int channels_, planes_;
     const bool tiled_;
@@ -217,7 +204,13 @@ bool ReadBlocks(TIFFRGBAImage& img, BlockReader& blocks, PutRoutine put, Image& 
     for (uint32_t top = 0; top < img.height; top += blocks.height()) {
         const uint32_t rows = std::min(blocks.height(), img.height - top);
         for (uint32_t left = 0, columns = 0; left < img.width; left += columns) {
-            if (!blocks.read(left, top, rows)) return true;
+            if (!blocks.read(left, top, rows)) {
+                // Said only when libtiff has not said why. Without a single block there is no picture.
+                if (!image.pixels) TIFFError(TIFFFileName(img.tif), "Read error on %s 0", blocks.kind());
+                return true;
+            }
+            // Each block is read once and in order, since some decompressors know only how to go on from where they
+            // are; so the first is the proof that the file holds pixels, before the raster's room is taken.
             if (!image.pixels && !AllocImage(image, img.width, img.height, kWordBytes)) return false;
             uint32_t* const raster = reinterpret_cast<uint32_t*>(image.pixels.get());
             columns = std::min(blocks.width(), img.width - left);

@@ -1,11 +1,13 @@
 #include "render/textures.h"
 
 #include "image/alpha.h"
+#include "image/image_reader.h"
 #include "instance/pixels.h"
 #include "instance/settings.h"
 #include "platform/gl.h"
 #include "render/lights.h"
 #include "render/pixel_transfer.h"
+#include "render/texture_scaling.h"
 
 namespace korvala {
 namespace {
@@ -27,8 +29,9 @@ void CreateTextureObject(TextureRecord& texture) {
     }
 }
 
-void SpecifyImage(const Image& image, int width, int height, const uint8_t* pixels) {
-    glTexImage2D(GL_TEXTURE_2D, 0, image.components, width, height, 0, PixelFormat(image), GL_UNSIGNED_BYTE, pixels);
+void SpecifyImage(const Image& image, int width, int height, const uint8_t* pixels, int level = 0) {
+    glTexImage2D(GL_TEXTURE_2D, level, image.components, width, height, 0, PixelFormat(image), GL_UNSIGNED_BYTE,
+                 pixels);
 }
 
 int PowerOfTwoSize(int size, int limit) {
@@ -37,18 +40,66 @@ int PowerOfTwoSize(int size, int limit) {
     return power;
 }
 
-void SpecifyScaledImage(const Image& image) {
-    const int driverLimit = GLInteger(GL_MAX_TEXTURE_SIZE);
-    const int width = PowerOfTwoSize(image.width, std::min(settings.maxTextureWidth, driverLimit));
-    const int height = PowerOfTwoSize(image.height, std::min(settings.maxTextureHeight, driverLimit));
-    if (width == image.width && height == image.height) return SpecifyImage(image, width, height, image.pixels.get());
+// What OpenGL is given beside the pixels that the texture keeps: the picture at its texture's size, when that is
+// another, and the driver's own copy, a word a texel and with a mipmap a third more. All of it shares the picture's
+// budget, which the texture's size therefore has to fit.
+uint64_t CopiesCost(const Image& image, int width, int height, bool mipmaps) {
+    const uint64_t texels = static_cast<uint64_t>(width) * height;
+    const bool scaled = width != image.width || height != image.height;
+    const uint64_t copy = scaled ? texels * image.components : mipmaps ? texels * image.components / 4 : 0;
+    const uint64_t driver = texels * sizeof(uint32_t);
+    return copy + (mipmaps ? driver + driver / 3 : driver);
+}
 
-    MemoryBlock scaled;
-    if (!ResizePixels(scaled, width, height, image.components)) return;
-    if (gluScaleImage(PixelFormat(image), image.width, image.height, GL_UNSIGNED_BYTE, image.pixels.get(), width,
-                      height, GL_UNSIGNED_BYTE, scaled.get()) == 0) {
-        SpecifyImage(image, width, height, scaled.get());
+struct TextureSize {
+    int width, height;
+};
+
+TextureSize SizeOfTexture(const Image& image, bool mipmaps) {
+    const int driverLimit = GLInteger(GL_MAX_TEXTURE_SIZE);
+    const int widthLimit = mipmaps ? driverLimit : std::min(settings.maxTextureWidth, driverLimit);
+    const int heightLimit = mipmaps ? driverLimit : std::min(settings.maxTextureHeight, driverLimit);
+    TextureSize size{PowerOfTwoSize(image.width, widthLimit), PowerOfTwoSize(image.height, heightLimit)};
+    const uint64_t left = kImageBudget - std::min(ImageBytes(image), kImageBudget);
+    while (size.width * size.height > 1 && CopiesCost(image, size.width, size.height, mipmaps) > left) {
+        (size.width >= size.height ? size.width : size.height) /= 2;
     }
+    return size;
+}
+
+// The levels of a mipmap from this one down to a single texel, each made from the one before in the same block.
+void SpecifyLevels(const Image& image, int level, int width, int height, uint8_t* pixels) {
+    for (;; ++level) {
+        SpecifyImage(image, width, height, pixels, level);
+        if (width == 1 && height == 1) return;
+        HalvePixels(pixels, width, height, image.components);
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+    }
+}
+
+// At a size of powers of two within the driver's limits and the budget; without mipmaps, within the configured limits
+// too. A picture whose copies cannot be had is left without an image.
+void SpecifyScaledImage(const Image& image, bool mipmaps) {
+    const auto [width, height] = SizeOfTexture(image, mipmaps);
+    const bool scaled = width != image.width || height != image.height;
+    if (!scaled && (!mipmaps || (width == 1 && height == 1))) {
+        return SpecifyImage(image, width, height, image.pixels.get());
+    }
+
+    MemoryBlock copy;
+    if (scaled) {
+        if (!ResizePixels(copy, width, height, image.components)) return;
+        ScalePixels(image, width, height, copy.get());
+        return mipmaps ? SpecifyLevels(image, 0, width, height, copy.get())
+                       : SpecifyImage(image, width, height, copy.get());
+    }
+    // The first level is the picture itself, and the others are made in a block of the second's size.
+    SpecifyImage(image, width, height, image.pixels.get());
+    const int halfWidth = std::max(width / 2, 1), halfHeight = std::max(height / 2, 1);
+    if (!ResizePixels(copy, halfWidth, halfHeight, image.components)) return;
+    ScalePixels(image, halfWidth, halfHeight, copy.get());
+    SpecifyLevels(image, 1, halfWidth, halfHeight, copy.get());
 }
 
 void UploadTexture(WndProp* wp, TextureRecord& texture, bool direct) {
@@ -62,11 +113,8 @@ void UploadTexture(WndProp* wp, TextureRecord& texture, bool direct) {
     const Image& image = texture.image;
     if (direct) {
         SpecifyImage(image, image.width, image.height, image.pixels.get());
-    } else if (settings.useMipMap) {
-        gluBuild2DMipmaps(GL_TEXTURE_2D, image.components, image.width, image.height, PixelFormat(image),
-                          GL_UNSIGNED_BYTE, image.pixels.get());
     } else {
-        SpecifyScaledImage(image);
+        SpecifyScaledImage(image, settings.useMipMap != 0);
     }
     if (intoList) glEndList();
 }

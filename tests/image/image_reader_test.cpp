@@ -139,10 +139,18 @@ TEST(ImageReaders, RefuseAPngThatIsCutShortAndReadTheNext) {
     EXPECT_TRUE(Read(file).image.pixels);
 }
 
-TEST(ImageReaders, SurviveDamageWithOneBoxAtMost) {
+// An SGI file has a box for each row that fails, up to a few.
+TEST(ImageReaders, SurviveDamageWithFewBoxes) {
     std::mt19937 random;
-    for (const char* options : {"jpeg:image", "png:image", "-compress RLE sgi:image", "-compress LZW tiff:image",
-                                "-define tiff:tile-geometry=16x16 -interlace Plane tiff:image"}) {
+    const struct {
+        const char* options;
+        size_t mostBoxes = 1;
+    } files[] = {{"jpeg:image"},
+                 {"png:image"},
+                 {"-compress RLE sgi:image", 8},
+                 {"-compress LZW tiff:image"},
+                 {"-define tiff:tile-geometry=16x16 -interlace Plane tiff:image"}};
+    for (const auto& [options, mostBoxes] : files) {
         const Bytes sound = Made(kSeeThroughPhoto + options);
         for (int round = 0; round < 200; ++round) {
             Bytes file = sound;
@@ -151,7 +159,7 @@ TEST(ImageReaders, SurviveDamageWithOneBoxAtMost) {
             file[round % 2 ? place : file.size() - 1 - place] ^= 1 << random() % 8;
             if (round % 4 == 0) file.resize(random() % file.size());
             const Bytes before = file;
-            EXPECT_LE(Read(file).messages.boxes.size(), 1u) << options << ", round " << round;
+            EXPECT_LE(Read(file).messages.boxes.size(), mostBoxes) << options << ", round " << round;
             EXPECT_EQ(file, before);
         }
     }

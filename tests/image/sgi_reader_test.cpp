@@ -8,6 +8,19 @@ namespace korvala::test {
 namespace {
 
 constexpr uint8_t kVerbatim = 0, kEncoded = 1;
+const std::string kCutShort = "getrow: unexpected end of file\n";
+
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    while (times-- > 0) repeated += text;
+    return repeated;
+}
+
+std::string BoxTexts(const ImageMessages& messages) {
+    std::string said;
+    for (const PendingBox& box : messages.boxes) said += box.text;
+    return said;
+}
 
 Bytes Sgi(uint8_t storage, uint8_t valueSize, uint8_t dimension, uint8_t x, uint8_t y, uint8_t z, const Bytes& data) {
     Bytes file = {0x01, 0xDA, storage, valueSize, 0, dimension, 0, x, 0, y, 0, z};
@@ -36,7 +49,7 @@ Bytes WithUnwrittenFirstRow(Bytes file) {
     return file;
 }
 
-TEST(SgiReader, ReadsWhatItCanAndSaysOnceWhatItCannot) {
+TEST(SgiReader, ReadsWhatItCanAndSaysWhatItCannot) {
     const struct {
         const char* name;
         Bytes file, pixels;
@@ -53,8 +66,8 @@ TEST(SgiReader, ReadsWhatItCanAndSaysOnceWhatItCannot) {
         {"a row never written", WithUnwrittenFirstRow(TwoEncodedRows(1, {3, 7, 0})), {0, 0, 0, 7, 7, 7}},
         {"a run too long", TwoEncodedRows(1, {3, 7, 0, 4, 8, 0}, 19), {7, 7, 7, 0, 0, 0}, "rle_expand: row too long\n"},
         {"a row elsewhere", TwoEncodedRows(1, {3, 7, 0}, 99), {7, 7, 7, 0, 0, 0}, "getrow: unexpected end of file\n"},
-        {"cut short", Sgi(kVerbatim, 1, 2, 2, 3, 1, {1, 2, 3}), {1, 2, 0, 0, 0, 0}, "getrow: unexpected end of file\n"},
-        {"no tables", Sgi(kEncoded, 1, 3, 99, 99, 3, {0, 0}), {}, "getrow: unexpected end of file\n"},
+        {"cut short", Sgi(kVerbatim, 1, 2, 2, 3, 1, {1, 2, 3}), {1, 2, 0, 0, 0, 0}, kCutShort + kCutShort},
+        {"no tables", Sgi(kEncoded, 1, 3, 99, 99, 3, {0, 0}), Bytes(99 * 99 * 3, 0), Repeated(kCutShort, 8)},
         {"no header", {0x01, 0xDA}, {}, "getrow: unexpected end of file\n"},
         {"no channels", Sgi(kVerbatim, 1, 3, 1, 1, 0, {1}), {}, "img_pos: row number out of range\n"},
         {"storage", Sgi(2, 1, 2, 1, 2, 1, {1, 2}), {}, "img_pos: weird image type\n"},
@@ -65,10 +78,25 @@ TEST(SgiReader, ReadsWhatItCanAndSaysOnceWhatItCannot) {
         SCOPED_TRACE(c.name);
         const auto [image, messages] = Read(c.file);
         EXPECT_EQ(PixelsOf(image), c.pixels);
-        std::string said;
-        for (const PendingBox& box : messages.boxes) said += box.text;
-        EXPECT_EQ(said, c.box);
+        EXPECT_EQ(BoxTexts(messages), c.box);
     }
+}
+
+TEST(SgiReader, GoesOnAfterARowThatCannotBeRead) {
+    constexpr size_t kRow = 10, kGreen = 1, kTables = 512;
+    Bytes file = Made("convert rose: -compress RLE sgi:image");
+    const auto [width, height] = std::pair(70, 46);
+    // The green channel's row 10 starts past the end of the file.
+    const size_t entry = kTables + (kRow + kGreen * height) * 4;
+    for (int i = 0; i < 4; ++i) file[entry + i] = static_cast<uint8_t>((file.size() + 100) >> 8 * (3 - i));
+
+    const auto [image, messages] = Read(file);
+    ASSERT_EQ(image.width, width);
+    Shell("convert rose: -flip -depth 8 rgb:expected");
+    Bytes expected = ReadBytes("expected");
+    for (int x = 0; x < width; ++x) expected[(kRow * width + x) * 3 + kGreen] = 0;
+    EXPECT_EQ(PixelsOf(image), expected);
+    EXPECT_EQ(BoxTexts(messages), kCutShort);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(TiffReader, RefusesASizeThatOverflows) {
 
 TEST(TiffReader, RefusesAnImageOfWhichNoRowCanBeRead) {
     constexpr uint32_t kFarAway = 100000;
-    for (const uint32_t side : {2u, 16384u}) {
+    for (const uint32_t side : {2u, 8000u}) {
         TiffTags strips = WithStrips(1, 4, {});
         strips[TIFFTAG_STRIPOFFSETS][0] = kFarAway;
         const auto [image, messages] = Read(HandMadeTiff(side, side, kGrey, 1, Bytes(4, 1), strips));

@@ -1,10 +1,12 @@
 // Image files on their way from the browser to the screen, as still images and as textures.
 
+#include "image/image_reader.h"
 #include "instance/instance.h"
 #include "instance/text.h"
 #include "scene_writer/scene_writer.h"
 #include "support/command_line.h"
 #include "support/plugin_test.h"
+#include "support/resident.h"
 
 namespace korvala::test {
 namespace {
@@ -157,6 +159,33 @@ TEST_F(TextureFiles, ReachACompiledSceneAndCanBeReplaced) {
         ExpectQuartersAround(plugin.picture(), 100, 100);
         destroy(plugin);
     }
+}
+
+// On its way to OpenGL a picture is copied at its texture's size, into the driver and into the smaller levels of its
+// mipmap: those copies fit in what its pixels leave of the picture budget.
+TEST_F(TextureFiles, CostNoMoreThanTheirPictureBudget) {
+    Shell("convert -size 8000x6000 gradient:red-blue -quality 50 jpeg:image");  // 144 MB of pixels
+    const Bytes large = ReadBytes("image");
+    // The window and its context cost what they cost without the picture.
+    serve("small.png", Quarters("png"));
+    destroy(showSquares({"small.png"}));
+
+    const uint64_t before = PeakResidentBytes();
+    for (const char* config :
+         {"useMipMap: 1\n", "useMipMap: 0\n", "useMipMap: 0\nmaxTextureWidth: 8192\nmaxTextureHeight: 8192\n",
+          "useOpenglTextureObject: 0\nuseExtTextureObject: 0\n"}) {
+        SCOPED_TRACE(config);
+        configure(config);
+        serve("large.jpg", large);
+        Plugin& plugin = showSquares({"large.jpg"});
+        const Picture picture = plugin.picture();
+        EXPECT_GT(picture.pixel(100, 75).red, picture.pixel(100, 125).red + 40);
+        EXPECT_LT(picture.pixel(100, 75).blue + 40, picture.pixel(100, 125).blue);
+        destroy(plugin);
+    }
+    // Beside the file, which the browser and the plug-in each hold a while.
+    constexpr uint64_t kSlack = uint64_t{16} << 20;
+    EXPECT_LE(PeakResidentBytes() - before, kImageBudget + 2 * large.size() + kSlack);
 }
 
 }  // namespace

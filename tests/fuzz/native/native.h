@@ -60,6 +60,10 @@ public:
     MemoryBound(const MemoryBound&) = delete;
     MemoryBound& operator=(const MemoryBound&) = delete;
 
+    // A compressed picture of a few bytes may rightly take a great deal, so one that is decoded may take its budget,
+    // whatever the size of its file: called before the decoding, for the bound that lives then.
+    static void AllowPicture();
+
 private:
     int64_t allowed_, before_;
 };

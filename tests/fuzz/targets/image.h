@@ -10,6 +10,7 @@ namespace korvala::native {
 
 inline void FuzzImage(ImageReader reader, Bytes input) {
     if (FindImageReader(input) != reader) return;
+    MemoryBound::AllowPicture();
     const Image image = reader({.bytes = input, .cms = Choices(input).below(2) == 1}).image;
     if (!image.pixels) return;
     if (image.components != 1 && image.components != 3 && image.components != 4) std::abort();
