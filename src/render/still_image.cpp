@@ -11,19 +11,35 @@ constexpr double kOffCentre = 0.25;
 
 // What can be seen of the image along one axis.
 struct VisibleRun {
-    double position = 0;       // in the window
+    double raster = 0;         // where its first pixel is drawn from, in the window
     int first = 0, count = 0;  // in the image
 };
 
-// A raster position outside the window would hide the whole image, so the pixels before the edge are left out instead.
-VisibleRun Visible(int windowSize, int imageSize, double scale, double pan) {
-    VisibleRun run{.position = (windowSize - imageSize * scale) / 2 + pan * windowSize};
-    if (!(run.position < windowSize)) return {};
-    if (run.position < 0) {
-        run.first = std::clamp(Truncate(-run.position / scale - 0.5), 0, imageSize);
-        run.position = 0;
+// For an image that runs up from its position. A raster position outside the window would hide the whole image, so the
+// pixels before the edge are left out instead.
+VisibleRun Clip(int windowSize, int imageSize, double scale, double position) {
+    if (!(position < windowSize)) return {};
+    VisibleRun run{.raster = position};
+    if (position < 0) {
+        run.first = std::clamp(Truncate(-position / scale - 0.5), 0, imageSize);
+        run.raster = 0;
     }
     run.count = std::min(imageSize - run.first, Truncate(windowSize / scale + 1));
+    return run;
+}
+
+// A negative scale turns the image half round about its centre: it then runs down from its position, its first pixel
+// at its high edge. In the window turned round it runs up, and is clipped there as any other.
+VisibleRun Visible(int windowSize, int imageSize, double scale, double pan) {
+    const double position = (windowSize - imageSize * scale) / 2 + pan * windowSize;
+    const double farthest = windowSize - 1;
+    if (scale > 0) {
+        VisibleRun run = Clip(windowSize, imageSize, scale, position);
+        run.raster -= kOffCentre;
+        return run;
+    }
+    VisibleRun run = Clip(windowSize, imageSize, -scale, farthest - position);
+    run.raster = farthest - run.raster + kOffCentre;
     return run;
 }
 
@@ -33,7 +49,7 @@ void DrawStillImage(const WndProp* wp) {
     const Image& image = wp->This->stillImage;
     const float scale = wp->This->objectScale[kSceneObject].scale;
     const Vec3 pan = wp->This->objectTranslation[kSceneObject].offset;
-    if (!(scale > 0) || !std::isfinite(scale)) return;
+    if (scale == 0 || !std::isfinite(scale)) return;
     const VisibleRun columns = Visible(wp->width, image.width, scale, pan.x);
     const VisibleRun rows = Visible(wp->height, image.height, scale, pan.y);
     if (columns.count <= 0 || rows.count <= 0) return;
@@ -42,7 +58,7 @@ void DrawStillImage(const WndProp* wp) {
     UseTightPixelRows();
     glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
     glPixelZoom(scale, scale);
-    glRasterPos2d(columns.position - kOffCentre, rows.position - kOffCentre);
+    glRasterPos2d(columns.raster, rows.raster);
     const size_t firstPixel = static_cast<size_t>(rows.first) * image.width + columns.first;
     // Colours that carry their alpha already are only added to what shows through.
     if (image.premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -1,5 +1,7 @@
 // Image files on their way from the browser to the screen, as still images and as textures.
 
+#include <cmath>
+
 #include "image/image_reader.h"
 #include "instance/instance.h"
 #include "instance/text.h"
@@ -66,6 +68,11 @@ TEST_F(StillImages, ArePannedAndScaledOutOfTheWindow) {
         {1, 0.55f, 0.55f, {177, 0, 200, 22}, kBlue, kBlue},
         {2, -0.6f, -0.6f, {0, 156, 46, 200}, kGreen, kGreen},
         {40, 0, 0, {0, 0, 200, 200}, kRed, kYellow},
+        // A negative scale turns the image half round where it stands.
+        {-1, 0, 0, {67, 68, 133, 132}, kYellow, kRed},
+        {-1, -0.55f, 0, {0, 68, 23, 132}, kBlue, kRed},
+        {-2, -0.6f, -0.6f, {0, 156, 46, 200}, kBlue, kBlue},
+        {-40, 0, 0, {0, 0, 200, 200}, kYellow, kRed},
         {1, -3, 0, {}},
         {1, 0, 1e30f, {}},
         {0, 0, 0, {}},
@@ -78,10 +85,11 @@ TEST_F(StillImages, ArePannedAndScaledOutOfTheWindow) {
         const Picture picture = plugin.picture();
         const Box shown = picture.bounds();
         // The pixel that an edge cuts may be shown whole.
-        EXPECT_NEAR(shown.left, c.shown.left, c.scale);
-        EXPECT_NEAR(shown.top, c.shown.top, c.scale);
-        EXPECT_NEAR(shown.right, c.shown.right, c.scale);
-        EXPECT_NEAR(shown.bottom, c.shown.bottom, c.scale);
+        const float pixel = std::abs(c.scale);
+        EXPECT_NEAR(shown.left, c.shown.left, pixel);
+        EXPECT_NEAR(shown.top, c.shown.top, pixel);
+        EXPECT_NEAR(shown.right, c.shown.right, pixel);
+        EXPECT_NEAR(shown.bottom, c.shown.bottom, pixel);
         if (shown == Box{}) continue;
         EXPECT_EQ(picture.pixel(shown.left, shown.top), c.topLeft);
         EXPECT_EQ(picture.pixel(shown.right - 1, shown.bottom - 1), c.bottomRight);
