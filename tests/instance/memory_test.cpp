@@ -5,14 +5,14 @@
 #include <cstring>
 #include <numeric>
 
-#include "support/process.h"
+#include "support/resident.h"
 
 namespace korvala::test {
 namespace {
 
 TEST(Memory, AShrinkingBlockKeepsItsBytesAndGivesTheRestBackToTheSystem) {
     constexpr size_t kLarge = 256 << 20, kSmall = 1 << 20;
-    const size_t before = ResidentBytes();
+    const uint64_t before = ResidentBytes();
     MemoryBlock block = AllocMemory(kLarge);
     ASSERT_TRUE(block);
     std::memset(block.get(), 1, kLarge);

@@ -2,7 +2,7 @@
 #include "resources/dialog_ids.h"
 #include "stream/stream_test.h"
 #include "support/command_line.h"
-#include "support/process.h"
+#include "support/resident.h"
 
 namespace korvala::test {
 namespace {
@@ -169,7 +169,7 @@ TEST_F(StreamFrames, GiveTheirMemoryBackToTheSystemWhenTheSessionEnds) {
     Plugin& plugin = play({server.scene()});
     server.send(Frame(1, kRedPaint));
     ASSERT_TRUE(Shows(plugin, kRed));
-    const size_t before = ResidentBytes();
+    const uint64_t before = ResidentBytes();
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);

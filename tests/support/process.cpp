@@ -1,18 +1,11 @@
 #include "support/process.h"
 
 #include <gtest/gtest.h>
-#include <psapi.h>
 
 #include "support/files.h"
 #include "support/wait.h"
 
 namespace korvala::test {
-
-size_t ResidentBytes() {
-    PROCESS_MEMORY_COUNTERS counters{.cb = sizeof counters};
-    EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
-    return counters.WorkingSetSize;
-}
 
 Process::Process(std::string commandLine) {
     static int started = 0;

@@ -9,9 +9,6 @@
 
 namespace korvala::test {
 
-// The memory that this process holds in RAM now, in bytes: what the system would have to find for it.
-size_t ResidentBytes();
-
 class Process {
 public:
     explicit Process(std::string commandLine);
