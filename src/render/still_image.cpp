@@ -29,17 +29,17 @@ VisibleRun Clip(int windowSize, int imageSize, double scale, double position) {
 }
 
 // A negative scale turns the image half round about its centre: it then runs down from its position, its first pixel
-// at its high edge. In the window turned round it runs up, and is clipped there as any other.
+// at its high edge. Seen from the window's last pixel it runs up, and is clipped there as any other is at the first.
 VisibleRun Visible(int windowSize, int imageSize, double scale, double pan) {
     const double position = (windowSize - imageSize * scale) / 2 + pan * windowSize;
-    const double farthest = windowSize - 1;
     if (scale > 0) {
         VisibleRun run = Clip(windowSize, imageSize, scale, position);
         run.raster -= kOffCentre;
         return run;
     }
-    VisibleRun run = Clip(windowSize, imageSize, -scale, farthest - position);
-    run.raster = farthest - run.raster + kOffCentre;
+    const double highEdge = windowSize - 0.5;
+    VisibleRun run = Clip(windowSize, imageSize, -scale, highEdge - position);
+    run.raster = highEdge - kOffCentre - run.raster;
     return run;
 }
 

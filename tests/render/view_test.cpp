@@ -141,7 +141,10 @@ TEST_F(View, AStillImageIsCentredPannedAndScaledAndMayLeaveTheWindow) {
                  {1, 0, -3},
                  {1, 3, 0},
                  {0, 0, 0},
-                 {-1, 0, 0},
+                 {-1, 0, 0, OnStage(-2, -2, 2, 2)},
+                 {-2, 0.1f, 0.2f, OnStage(-2, 0, 6, 8)},
+                 {-1, 3, 0},
+                 {-5, 0, 0, OnStage(-10, -10, 10, 10)},
                  {1e-30f, -1, -1},
                  {kInfinity, kNaN, 0}};
     for (const auto& [scale, x, y, seen] : cases) {
