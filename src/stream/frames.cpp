@@ -125,8 +125,13 @@ void ShrinkFrameBuffers(PluginInstance* inst) {
 }
 
 std::span<std::byte> RoomForFrame(PluginInstance* inst, int scene) {
-    StreamBuffer& back = inst->streamClient.scenes[scene].backStream;
-    if (back.length == back.capacity && !GrowFrameBuffers(inst, scene)) return {};
+    StreamScene& streamScene = inst->streamClient.scenes[scene];
+    StreamBuffer& back = streamScene.backStream;
+    if (back.length == back.capacity && !GrowFrameBuffers(inst, scene)) {
+        const LockGuard locked = LockInstance(inst);
+        streamScene.news.frameTooLarge = back.capacity;
+        return {};
+    }
     return std::as_writable_bytes(std::span(back.base.get(), back.capacity).subspan(back.length));
 }
 

@@ -15,7 +15,7 @@ namespace korvala {
 void ShrinkFrameBuffers(PluginInstance* inst);
 
 // Where the next bytes of the scene go; the caller adds what it wrote to the back buffer's length. Full buffers grow
-// first. Empty when they cannot.
+// first. Empty when they cannot, and the scene's news then says what the frame outgrew.
 std::span<std::byte> RoomForFrame(PluginInstance* inst, int scene);
 
 enum class FrameCheck { Nothing, NewFrameCount, NewFrame };

@@ -43,13 +43,11 @@ void PostNews(PluginInstance* inst) {
     if (!inst->streamClient.newsPosted.exchange(true)) PostToWindowThread(inst, [inst] { DeliverNews(inst); });
 }
 
-// From here on the scene's connections and back buffer are the window thread's again. A back buffer that is full at
-// the end is one that could not grow.
+// From here on the scene's connections and back buffer are the window thread's again.
 void EndReception(PluginInstance* inst, StreamScene& scene) {
     const LockGuard locked = LockInstance(inst);
     scene.dataExpected = false;
     scene.news.ended = true;
-    if (scene.backStream.length == scene.backStream.capacity) scene.news.frameTooLarge = scene.backStream.capacity;
     PostNews(inst);
 }
 

@@ -42,15 +42,8 @@ Bytes PngClaiming(uint32_t width, uint32_t height) {
 
 // An SGI file of one row, which stands for all of them.
 Bytes SgiOfOneRow(uint16_t width, uint16_t height, uint16_t channels) {
-    Bytes file(512 + size_t{width} * channels, 0x80);
-    std::fill_n(file.begin(), 512, 0);
-    PutBigEndian(file, 0, 474, 2);
-    file[3] = 1;  // a byte a value, verbatim
-    PutBigEndian(file, 4, 1, 2);
-    PutBigEndian(file, 6, width, 2);
-    PutBigEndian(file, 8, height, 2);
-    PutBigEndian(file, 10, channels, 2);
-    return file;
+    constexpr uint16_t kOneRow = 1;
+    return HandMadeSgi(kSgiVerbatim, 1, kOneRow, width, height, channels, Bytes(size_t{width} * channels, 0x80));
 }
 
 // A bilevel TIFF of which only the first strip is in the file.

@@ -67,4 +67,16 @@ Bytes HandMadeTiff(uint32_t width, uint32_t height, uint32_t photometric, uint32
     return file;
 }
 
+Bytes HandMadeSgi(uint8_t storage, uint8_t valueSize, uint16_t dimension, uint16_t width, uint16_t height,
+                  uint16_t channels, const Bytes& data) {
+    constexpr size_t kHeaderBytes = 512;
+    Bytes file = {0x01, 0xDA, storage, valueSize};
+    for (const uint16_t field : {dimension, width, height, channels}) {
+        file.insert(file.end(), {static_cast<uint8_t>(field >> 8), static_cast<uint8_t>(field & 0xFF)});
+    }
+    file.resize(kHeaderBytes);
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
 }  // namespace korvala::test

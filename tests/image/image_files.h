@@ -30,4 +30,9 @@ Bytes HandMadeTiff(uint32_t width, uint32_t height, uint32_t photometric, uint32
                    TiffTags tags = {});
 inline constexpr uint32_t kHandMadeTiffData = 8;  // where the data lies in that file
 
+// An SGI file of this header, which need not agree with the data, and the data at the end of it.
+inline constexpr uint8_t kSgiVerbatim = 0, kSgiEncoded = 1;
+Bytes HandMadeSgi(uint8_t storage, uint8_t valueSize, uint16_t dimension, uint16_t width, uint16_t height,
+                  uint16_t channels, const Bytes& data);
+
 }  // namespace korvala::test

@@ -7,7 +7,6 @@
 namespace korvala::test {
 namespace {
 
-constexpr uint8_t kVerbatim = 0, kEncoded = 1;
 const std::string kCutShort = "getrow: unexpected end of file\n";
 
 std::string Repeated(const std::string& text, int times) {
@@ -22,13 +21,6 @@ std::string BoxTexts(const ImageMessages& messages) {
     return said;
 }
 
-Bytes Sgi(uint8_t storage, uint8_t valueSize, uint8_t dimension, uint8_t x, uint8_t y, uint8_t z, const Bytes& data) {
-    Bytes file = {0x01, 0xDA, storage, valueSize, 0, dimension, 0, x, 0, y, 0, z};
-    file.resize(512);
-    file.insert(file.end(), data.begin(), data.end());
-    return file;
-}
-
 Bytes WithMaximum(Bytes file, uint16_t maximum) {
     file[18] = maximum >> 8;
     file[19] = maximum & 0xFF;
@@ -39,7 +31,7 @@ Bytes WithMaximum(Bytes file, uint16_t maximum) {
 Bytes TwoEncodedRows(uint8_t valueSize, const Bytes& rows, uint8_t secondStart = 16) {
     Bytes data = {0, 0, 2, 16, 0, 0, 2, secondStart, 0, 0, 0, 9, 0, 0, 0, 9};
     data.insert(data.end(), rows.begin(), rows.end());
-    return Sgi(kEncoded, valueSize, 2, 3, 2, 1, data);
+    return HandMadeSgi(kSgiEncoded, valueSize, 2, 3, 2, 1, data);
 }
 
 // The first row's length says that the row was never written.
@@ -55,24 +47,26 @@ TEST(SgiReader, ReadsWhatItCanAndSaysWhatItCannot) {
         Bytes file, pixels;
         std::string box = "";
     } cases[] = {
-        {"two channels are grey", Sgi(kVerbatim, 1, 3, 2, 1, 2, {1, 2, 3, 4}), {1, 2}},
-        {"a fifth is left out", Sgi(kVerbatim, 1, 3, 1, 1, 5, {1, 2, 3, 4, 5}), {1, 2, 3, 4}},
-        {"one channel serves all", Sgi(kVerbatim, 1, 2, 1, 2, 3, {7, 8}), {7, 7, 7, 8, 8, 8}},
-        {"one row serves all", Sgi(kVerbatim, 1, 1, 2, 2, 1, {7, 8}), {7, 8, 7, 8}},
-        {"wide values", Sgi(kVerbatim, 2, 2, 1, 1, 1, {0x01, 0x23}), {0x23}},
-        {"12-bit values", WithMaximum(Sgi(kVerbatim, 2, 2, 2, 1, 1, {0x04, 0x00, 0x0F, 0xFF}), 4095), {64, 255}},
+        {"two channels are grey", HandMadeSgi(kSgiVerbatim, 1, 3, 2, 1, 2, {1, 2, 3, 4}), {1, 2}},
+        {"a fifth is left out", HandMadeSgi(kSgiVerbatim, 1, 3, 1, 1, 5, {1, 2, 3, 4, 5}), {1, 2, 3, 4}},
+        {"one channel serves all", HandMadeSgi(kSgiVerbatim, 1, 2, 1, 2, 3, {7, 8}), {7, 7, 7, 8, 8, 8}},
+        {"one row serves all", HandMadeSgi(kSgiVerbatim, 1, 1, 2, 2, 1, {7, 8}), {7, 8, 7, 8}},
+        {"wide values", HandMadeSgi(kSgiVerbatim, 2, 2, 1, 1, 1, {0x01, 0x23}), {0x23}},
+        {"12-bit values",
+         WithMaximum(HandMadeSgi(kSgiVerbatim, 2, 2, 2, 1, 1, {0x04, 0x00, 0x0F, 0xFF}), 4095),
+         {64, 255}},
         {"a shared wide row", TwoEncodedRows(2, {0, 0x81, 1, 5, 0, 2, 1, 6, 0, 0}), {5, 6, 6, 5, 6, 6}},
         {"a row that ends early", TwoEncodedRows(1, {2, 7, 0}), {7, 7, 0, 7, 7, 0}},
         {"a row never written", WithUnwrittenFirstRow(TwoEncodedRows(1, {3, 7, 0})), {0, 0, 0, 7, 7, 7}},
         {"a run too long", TwoEncodedRows(1, {3, 7, 0, 4, 8, 0}, 19), {7, 7, 7, 0, 0, 0}, "rle_expand: row too long\n"},
         {"a row elsewhere", TwoEncodedRows(1, {3, 7, 0}, 99), {7, 7, 7, 0, 0, 0}, "getrow: unexpected end of file\n"},
-        {"cut short", Sgi(kVerbatim, 1, 2, 2, 3, 1, {1, 2, 3}), {1, 2, 0, 0, 0, 0}, kCutShort + kCutShort},
-        {"no tables", Sgi(kEncoded, 1, 3, 99, 99, 3, {0, 0}), Bytes(99 * 99 * 3, 0), Repeated(kCutShort, 8)},
+        {"cut short", HandMadeSgi(kSgiVerbatim, 1, 2, 2, 3, 1, {1, 2, 3}), {1, 2, 0, 0, 0, 0}, kCutShort + kCutShort},
+        {"no tables", HandMadeSgi(kSgiEncoded, 1, 3, 99, 99, 3, {0, 0}), Bytes(99 * 99 * 3, 0), Repeated(kCutShort, 8)},
         {"no header", {0x01, 0xDA}, {}, "getrow: unexpected end of file\n"},
-        {"no channels", Sgi(kVerbatim, 1, 3, 1, 1, 0, {1}), {}, "img_pos: row number out of range\n"},
-        {"storage", Sgi(2, 1, 2, 1, 2, 1, {1, 2}), {}, "img_pos: weird image type\n"},
-        {"dimension", Sgi(kVerbatim, 1, 4, 1, 2, 1, {1, 2}), {}, "img_pos: weird dim\n"},
-        {"value size", Sgi(kVerbatim, 0, 2, 1, 2, 1, {1, 2}), {}, "getrow: weird bpp\n"},
+        {"no channels", HandMadeSgi(kSgiVerbatim, 1, 3, 1, 1, 0, {1}), {}, "img_pos: row number out of range\n"},
+        {"storage", HandMadeSgi(2, 1, 2, 1, 2, 1, {1, 2}), {}, "img_pos: weird image type\n"},
+        {"dimension", HandMadeSgi(kSgiVerbatim, 1, 4, 1, 2, 1, {1, 2}), {}, "img_pos: weird dim\n"},
+        {"value size", HandMadeSgi(kSgiVerbatim, 0, 2, 1, 2, 1, {1, 2}), {}, "getrow: weird bpp\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,10 +31,12 @@ TEST_F(Values, OwnPort0KeepsTheServerShutOnEveryPathIn) {
         std::vector<std::string> lines;
         bool typed = false;  // in Remote Configuration, which then starts the server
     };
-    const std::string configured = "remoteOwnPort: " + std::to_string(kEarlierPort) + "\n";
+    const std::string port = std::to_string(kEarlierPort), configured = "remoteOwnPort: " + port + "\n";
+    const std::string cscwFirst = "cscwOwnPort: " + port + "\nremoteOwnPort: 0\n";
+    const std::string remoteFirst = "remoteOwnPort: " + port + "\ncscwOwnPort: 0\n";
     const Case cases[] = {
-        {"cscwOwnPort: 19090\nremoteOwnPort: 0\n", {{"CSCW"}}},
-        {"remoteOwnPort: 19090\ncscwOwnPort: 0\n", {{"CSCW"}}},
+        {cscwFirst.c_str(), {{"CSCW"}}},
+        {remoteFirst.c_str(), {{"CSCW"}}},
         {configured.c_str(), {{"CSCW"}, {"OWNPORT", "0"}}},
         {configured.c_str(), {{"OWNPORT", "0"}}, {"set collaboration $server_enabled 1"}},
         {configured.c_str(), {}, {"set collaboration $server_port 0", "set collaboration $server_enabled 1"}},
