@@ -15,6 +15,21 @@ installed_wine() {
         sed -n 's/^installed //p'
 }
 
+# Whether this machine's kernel starts 32-bit programs. Debian's `wine` goes through the 32-bit loader once the 32-bit
+# Wine is installed, so on a kernel without 32-bit support it starts nothing: there `wine` becomes the 64-bit loader,
+# which runs the 64-bit programs; 32-bit ones cannot run at all.
+runs_32bit_programs() {
+    /usr/lib/wine/wine --version >/dev/null 2>&1
+}
+
+use_a_loader_that_starts() {
+    if [[ ! -x /usr/lib/wine/wine ]] || runs_32bit_programs; then return; fi
+    mkdir -p "$build/wine/bin"
+    printf '#!/bin/sh\nexport WINELOADER=/usr/lib/wine/wine64\nexec "$WINELOADER" "$@"\n' >"$build/wine/bin/wine"
+    chmod +x "$build/wine/bin/wine"
+    export PATH=$build/wine/bin:$PATH
+}
+
 boot_wine_template() {
     rm -rf "$wine_template"
     export WINEPREFIX=$wine_template
@@ -44,6 +59,7 @@ end_wine_run() {
 }
 
 start_wine_run() {
+    use_a_loader_that_starts
     make_wine_template
     wine_run=$(mktemp -d "$build/wine/run.XXXXXX")
     export WINEPREFIX=$wine_run/prefix

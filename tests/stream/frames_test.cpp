@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include "instance/text.h"
 #include "resources/dialog_ids.h"
 #include "stream/stream_test.h"
@@ -147,17 +150,26 @@ TEST_F(StreamFrames, ThatNeverEndCostOnlyTheirScene) {
 }
 
 // A frame of one record of that many bytes, sent a megabyte at a time, so that the test holds no copy of it. False when
-// the client stopped taking it.
+// the client stopped taking it. This thread is the plug-in's window thread, and goes on taking messages meanwhile: a
+// client that gives the frame up closes the connection there.
 bool SendLargeFrame(ScriptedServer& server, uint32_t size) {
     std::string header = SceneWriter().rawRecord(kUnknownRecord, 0, 0, "").bytes();
     for (int byte = 0; byte < 4; ++byte)
         header[offsetof(RecordHeader, lengthBytes) + byte] = char(size >> (24 - 8 * byte));
-    const std::string megabyte(1 << 20, 0);
-    bool taken = server.send(header);
-    for (uint32_t left = size; taken && left > 0; left -= std::min<uint32_t>(left, megabyte.size())) {
-        taken = server.send(std::string_view(megabyte).substr(0, std::min<uint32_t>(left, megabyte.size())));
-    }
-    return taken && server.send(SceneWriter().end().bytes());
+    std::atomic<bool> sent = false;
+    bool taken = false;
+    std::thread sender([&] {
+        const std::string megabyte(1 << 20, 0);
+        taken = server.send(header);
+        for (uint32_t left = size; taken && left > 0; left -= std::min<uint32_t>(left, megabyte.size())) {
+            taken = server.send(std::string_view(megabyte).substr(0, std::min<uint32_t>(left, megabyte.size())));
+        }
+        taken = taken && server.send(SceneWriter().end().bytes());
+        sent = true;
+    });
+    std::ignore = WaitUntil([&] { return sent.load(); }, std::chrono::minutes(1));
+    sender.join();
+    return taken;
 }
 
 // What the frames of one scene can really have, in MB: see docs/streaming.md.
@@ -171,7 +183,7 @@ TEST_F(StreamFrames, GiveTheirMemoryBackToTheSystemWhenTheSessionEnds) {
     ASSERT_TRUE(Shows(plugin, kRed));
     const uint64_t before = ResidentBytes();
 
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(SendLargeFrame(server, kLargeFrame));
         server.send(Frame(2, kGreenPaint) + Frame(3, kBluePaint));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 
 #include "instance/text.h"
@@ -254,6 +255,8 @@ TEST_F(StreamSession, BearsRequestsAndDestructionInsideItsMessageBoxes) {
     prompts.insideBox = [&] { plugin.command(Command::PlayStream); };
     failToPlay();
     EXPECT_EQ(prompts.takeBoxes().size(), 2);
+    ASSERT_EQ(ClientOf(plugin).sessionState, SessionState::Playing) << "the play inside the first box";
+    EXPECT_EQ(std::ranges::count(server.methods(), "PLAY"), 2);
     server.send(Frame(0, {0, 1, 0}));
     EXPECT_TRUE(Shows(plugin, kGreen));
 
