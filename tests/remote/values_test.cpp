@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "instance/commands.h"
+#include "instance/settings.h"
 #include "remote/fixture.h"
 #include "support/dialog.h"
 
@@ -41,6 +42,7 @@ TEST_F(Values, OwnPort0KeepsTheServerShutOnEveryPathIn) {
         {configured.c_str(), {{"OWNPORT", "0"}}, {"set collaboration $server_enabled 1"}},
         {configured.c_str(), {}, {"set collaboration $server_port 0", "set collaboration $server_enabled 1"}},
         {configured.c_str(), {}, {}, true},
+        {"remoteOwnPort: 0\n", {{"CSCW"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.configuration + testing::PrintToString(c.lines));
@@ -58,6 +60,7 @@ TEST_F(Values, OwnPort0KeepsTheServerShutOnEveryPathIn) {
         EXPECT_EQ(plugin.state().remoteState.ownPort, 0);
         EXPECT_EQ(run(plugin, "get collaboration $server_enabled").reply, "0");
         EXPECT_FALSE(Accepts(kEarlierPort));
+        EXPECT_FALSE(Accepts(kDefaultRemotePort));
         EXPECT_THAT(statuses, testing::Not(testing::Contains("Remote Server activated.")));
         destroy(plugin);
     }
