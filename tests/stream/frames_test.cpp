@@ -172,23 +172,22 @@ bool SendLargeFrame(ScriptedServer& server, uint32_t size) {
     return taken;
 }
 
-// What the frames of one scene can really have, in MB: see docs/streaming.md.
-constexpr uint32_t kLargestFrameBuffer = sizeof(void*) == 8 ? 512 : 256;
-constexpr uint32_t kLargeFrame = (kLargestFrameBuffer - kLargestFrameBuffer / 4) << 20;
+constexpr uint64_t kLeftOver = 32 << 20;
 
+// The first frame comes near what one scene may have on the architecture (see docs/streaming.md).
 TEST_F(StreamFrames, GiveTheirMemoryBackToTheSystemWhenTheSessionEnds) {
-    constexpr size_t kLeftOver = 32 << 20;
+    constexpr uint32_t kNearTheBound = (sizeof(void*) == 8 ? 384 : 192) << 20;
     Plugin& plugin = play({server.scene()});
     server.send(Frame(1, kRedPaint));
     ASSERT_TRUE(Shows(plugin, kRed));
     const uint64_t before = ResidentBytes();
 
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(SendLargeFrame(server, kLargeFrame));
+    for (const uint32_t frame : {kNearTheBound, 96u << 20, 96u << 20}) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(SendLargeFrame(server, frame));
         server.send(Frame(2, kGreenPaint) + Frame(3, kBluePaint));
         ASSERT_TRUE(Shows(plugin, kBlue));
-        EXPECT_GT(ResidentBytes(), before + kLargeFrame / 2) << "the measure sees the frame";
+        EXPECT_GT(ResidentBytes(), before + frame / 2) << "the measure sees the frame";
         plugin.command(Command::StopStream);
         ASSERT_TRUE(Reaches(plugin, SessionState::Idle));
         EXPECT_LT(ResidentBytes(), before + kLeftOver);
@@ -196,15 +195,26 @@ TEST_F(StreamFrames, GiveTheirMemoryBackToTheSystemWhenTheSessionEnds) {
         plugin.command(Command::PlayStream);
         ASSERT_TRUE(Reaches(plugin, SessionState::Playing));
     }
+}
 
-    // One that does not fit ends its scene, and says so.
-    EXPECT_FALSE(SendLargeFrame(server, (kLargestFrameBuffer + 88) << 20));
+// Two scenes, so that the bound is half of what one scene may have: see docs/streaming.md.
+TEST_F(StreamFrames, ThatCannotHaveTheirMemoryEndTheirSceneAndSaySo) {
+    constexpr uint32_t kLargestOfTwo = sizeof(void*) == 8 ? 256 : 128;  // MB
+    Plugin& plugin = play({server.scene(), other.scene()});
+    server.send(Frame(1, kRedPaint));
+    ASSERT_TRUE(Shows(plugin, kRed));
+    const uint64_t before = ResidentBytes();
+
+    EXPECT_FALSE(SendLargeFrame(server, (kLargestOfTwo + 88) << 20));
+    ASSERT_TRUE(WaitUntil([&] { return !ClientOf(plugin).scenes[0].connected; }));
+    EXPECT_THAT(takeBoxTexts(), ElementsAre(Format("QSF Stream number 0:\nA frame needs more than the %u MB that it "
+                                                   "can have. The stream has ended.",
+                                                   kLargestOfTwo)));
+    EXPECT_EQ(ClientOf(plugin).sessionState, SessionState::Playing) << "the other scene plays on";
+    plugin.command(Command::StopStream);
     ASSERT_TRUE(Reaches(plugin, SessionState::Idle));
-    EXPECT_THAT(takeBoxTexts(), ElementsAre(Format("QSF Stream number 0:\nA frame needs more than the %u MB "
-                                                   "that it can have. The stream has ended.",
-                                                   kLargestFrameBuffer)));
     EXPECT_LT(ResidentBytes(), before + kLeftOver);
-    EXPECT_TRUE(Shows(plugin, kBlue));
+    EXPECT_TRUE(Shows(plugin, kRed));
 }
 
 TEST_F(StreamFrames, GiveBackWhatTheyGrewByWhenTheSessionEnds) {
