@@ -150,8 +150,8 @@ TEST_F(StreamFrames, ThatNeverEndCostOnlyTheirScene) {
 }
 
 // A frame of one record of that many bytes, sent a megabyte at a time, so that the test holds no copy of it. False when
-// the client stopped taking it. This thread is the plug-in's window thread, and goes on taking messages meanwhile: a
-// client that gives the frame up closes the connection there.
+// the client stopped taking it. The bytes go from a thread of their own, so that the plug-in's window thread, which a
+// client that gives the frame up closes the connection on, goes on taking messages.
 bool SendLargeFrame(ScriptedServer& server, uint32_t size) {
     std::string header = SceneWriter().rawRecord(kUnknownRecord, 0, 0, "").bytes();
     for (int byte = 0; byte < 4; ++byte)
@@ -173,16 +173,17 @@ bool SendLargeFrame(ScriptedServer& server, uint32_t size) {
 }
 
 constexpr uint64_t kLeftOver = 32 << 20;
+constexpr uint32_t kPastTheBound = 88 << 20;
 
 // The first frame comes near what one scene may have on the architecture (see docs/streaming.md).
 TEST_F(StreamFrames, GiveTheirMemoryBackToTheSystemWhenTheSessionEnds) {
-    constexpr uint32_t kNearTheBound = (sizeof(void*) == 8 ? 384 : 192) << 20;
+    constexpr uint32_t kNearTheBound = (sizeof(void*) == 8 ? 384 : 192) << 20, kSmaller = 96 << 20;
     Plugin& plugin = play({server.scene()});
     server.send(Frame(1, kRedPaint));
     ASSERT_TRUE(Shows(plugin, kRed));
     const uint64_t before = ResidentBytes();
 
-    for (const uint32_t frame : {kNearTheBound, 96u << 20, 96u << 20}) {
+    for (const uint32_t frame : {kNearTheBound, kSmaller, kSmaller}) {
         SCOPED_TRACE(frame);
         ASSERT_TRUE(SendLargeFrame(server, frame));
         server.send(Frame(2, kGreenPaint) + Frame(3, kBluePaint));
@@ -199,13 +200,13 @@ TEST_F(StreamFrames, GiveTheirMemoryBackToTheSystemWhenTheSessionEnds) {
 
 // Two scenes, so that the bound is half of what one scene may have: see docs/streaming.md.
 TEST_F(StreamFrames, ThatCannotHaveTheirMemoryEndTheirSceneAndSaySo) {
-    constexpr uint32_t kLargestOfTwo = sizeof(void*) == 8 ? 256 : 128;  // MB
+    constexpr uint32_t kLargestOfTwo = sizeof(void*) == 8 ? 256 : 128;  // MB for each
     Plugin& plugin = play({server.scene(), other.scene()});
     server.send(Frame(1, kRedPaint));
     ASSERT_TRUE(Shows(plugin, kRed));
     const uint64_t before = ResidentBytes();
 
-    EXPECT_FALSE(SendLargeFrame(server, (kLargestOfTwo + 88) << 20));
+    EXPECT_FALSE(SendLargeFrame(server, (kLargestOfTwo << 20) + kPastTheBound));
     ASSERT_TRUE(WaitUntil([&] { return !ClientOf(plugin).scenes[0].connected; }));
     EXPECT_THAT(takeBoxTexts(), ElementsAre(Format("QSF Stream number 0:\nA frame needs more than the %u MB that it "
                                                    "can have. The stream has ended.",
