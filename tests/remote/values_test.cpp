@@ -289,6 +289,32 @@ TEST_F(Values, NumbersBeyondAFloatAreItsLargestOrZeroOnEveryPathIn) {
     }
 }
 
+// An integer beyond an int is its largest with its sign, on every path in. A dialog's edit for a count takes none below
+// 0.
+TEST_F(Values, IntegersBeyondAnIntAreItsLargestOnEveryPathIn) {
+    const std::pair<const char*, int> cases[] = {
+        {"99999999999999999999", INT_MAX}, {"2147483648", INT_MAX}, {"-99999999999999999999", INT_MIN}, {"7", 7}};
+    Plugin& plugin = show(Bytes());
+    const DialogProbe camera(plugin, Command::CameraControl);
+    for (const auto& [number, kept] : cases) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(run(plugin, std::string("set camera $max_sub ") + number).result, 0);
+        EXPECT_EQ(plugin.state().maxSubCamera, kept);
+        if (kept > 0) {
+            EXPECT_EQ(run(plugin, "set camera $max_sub 1").result, 0);
+            camera.enter(IDC_SUBFRAMES, number);
+            EXPECT_EQ(plugin.state().maxSubCamera, kept);
+        }
+        configure(std::string("maxSubCameras: ") + number + "\n");
+        Plugin& configured = create();
+        EXPECT_EQ(configured.state().maxSubCamera, kept);
+        destroy(configured);
+        Plugin& page = create({{"MAXSUBCAMERA", number}});
+        EXPECT_EQ(page.state().maxSubCamera, kept);
+        destroy(page);
+    }
+}
+
 // Far is as far as a float goes: the scene is there as at any other distance.
 TEST_F(Values, AFarPlaneBeyondAFloatShowsTheScene) {
     SceneWriter scene;
