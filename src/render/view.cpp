@@ -71,9 +71,9 @@ struct NearWindow {
     double centreX, centreY, halfWidth, halfHeight;
 };
 
-// OpenGL's own glFrustum and glOrtho work in single precision, where a far plane beyond a float makes every entry
-// NaN and nothing is drawn. These build the same matrices in double precision, whose entries stay finite however far
-// the plane lies, and refuse what OpenGL refuses.
+// Drivers may build glFrustum's and glOrtho's matrices in single precision, where a far plane beyond a float turns
+// them into NaN and nothing is drawn. These build the same matrices in double precision, whose entries stay finite
+// however far the plane lies, and leave the matrix alone where OpenGL refuses.
 void MultiplyFrustum(double left, double right, double bottom, double top, double zNear, double zFar) {
     if (zNear <= 0 || zFar <= 0 || zNear == zFar || left == right || bottom == top) return;
     const double width = right - left, height = top - bottom, depth = zFar - zNear;
