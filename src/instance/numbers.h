@@ -14,9 +14,10 @@ inline int Truncate(double value) {
     return std::isnan(value) ? 0 : static_cast<int>(std::clamp<double>(value, INT_MIN, INT_MAX));
 }
 
-// Values beyond a float become its limits.
+// Values beyond a float become its limits, and those too near 0 for one become 0 (not -0).
 inline float ToFloat(double value) {
-    return static_cast<float>(std::clamp<double>(value, -FLT_MAX, FLT_MAX));
+    const float nearest = static_cast<float>(std::clamp<double>(value, -FLT_MAX, FLT_MAX));
+    return nearest == 0 ? 0 : nearest;
 }
 
 inline uint16_t BigEndian16(const uint8_t* bytes) {

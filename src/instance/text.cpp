@@ -1,6 +1,7 @@
 #include "instance/text.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 
 #include "instance/numbers.h"
@@ -32,6 +33,35 @@ size_t IntegerConversionLength(std::string_view text) {
     if (rest.size() > 1 && rest[0] == '.' && IsDigit(rest[1])) rest.remove_prefix(2);
     if (rest.empty() || !Contains("diu", rest.substr(0, 1))) return 0;
     return text.size() - rest.size() + 1;
+}
+
+// Whether a decimal number that a double cannot hold lies beyond its largest rather than too near 0. The power of ten
+// of its first digit other than 0 tells: from 10^0 up, nothing is too small. The digits are those that from_chars took.
+bool IsBeyondTheLargest(std::string_view number) {
+    constexpr int64_t kFarBeyond = int64_t{1} << 40;  // more than any text has digits
+    int64_t leadingPower = 0, pointAt = -1, digits = 0;
+    bool significant = false;
+    size_t at = 0;
+    for (; at < number.size() && (IsDigit(number[at]) || number[at] == '.'); ++at) {
+        if (number[at] == '.') {
+            pointAt = digits;
+            continue;
+        }
+        if (!significant && number[at] != '0') {
+            significant = true;
+            leadingPower = -digits;
+        }
+        ++digits;
+    }
+    leadingPower += (pointAt < 0 ? digits : pointAt) - 1;
+    int64_t exponent = 0;
+    if (at < number.size()) {
+        TextReader in(number.substr(at + 1));
+        const int sign = TakeSign(in);
+        for (const char digit : in.rest()) exponent = std::min(exponent * 10 + (digit - '0'), kFarBeyond);
+        exponent *= sign;
+    }
+    return leadingPower + exponent >= 0;
 }
 
 }  // namespace
@@ -115,8 +145,10 @@ std::optional<double> TextReader::real() {
     if (number.empty() || !(IsDigit(number[0]) || number[0] == '.')) return std::nullopt;
     double value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc()) return std::nullopt;
-    text_ = number.substr(end - number.data());
+    if (error == std::errc::invalid_argument) return std::nullopt;
+    const std::string_view taken = number.substr(0, end - number.data());
+    text_ = number.substr(taken.size());
+    if (error == std::errc::result_out_of_range) return IsBeyondTheLargest(taken) ? sign * DBL_MAX : 0;
     return sign * value;
 }
 

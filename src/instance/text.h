@@ -55,7 +55,7 @@ public:
     // These skip white space first.
     std::string_view word();
     std::optional<int> integer();  // values beyond an int become its limits
-    std::optional<double> real();  // always finite
+    std::optional<double> real();  // beyond a double its largest, too near 0 for one 0; never inf or NaN
     // Fills the values in order and returns how many were found.
     size_t floats(std::span<float> values);
 

@@ -71,8 +71,35 @@ struct NearWindow {
     double centreX, centreY, halfWidth, halfHeight;
 };
 
+// Drivers may build glFrustum's and glOrtho's matrices in single precision, where a far plane beyond a float turns
+// them into NaN and nothing is drawn. These build the same matrices in double precision, whose entries stay finite
+// however far the plane lies, and leave the matrix alone where OpenGL refuses.
+void MultiplyFrustum(double left, double right, double bottom, double top, double zNear, double zFar) {
+    if (zNear <= 0 || zFar <= 0 || zNear == zFar || left == right || bottom == top) return;
+    const double width = right - left, height = top - bottom, depth = zFar - zNear;
+    const GLdouble columns[4][4] = {
+        {2 * zNear / width, 0, 0, 0},
+        {0, 2 * zNear / height, 0, 0},
+        {(right + left) / width, (top + bottom) / height, -(zFar + zNear) / depth, -1},
+        {0, 0, -2 * zFar * zNear / depth, 0},
+    };
+    glMultMatrixd(columns[0]);
+}
+
+void MultiplyOrtho(double left, double right, double bottom, double top, double zNear, double zFar) {
+    if (zNear == zFar || left == right || bottom == top) return;
+    const double width = right - left, height = top - bottom, depth = zFar - zNear;
+    const GLdouble columns[4][4] = {
+        {2 / width, 0, 0, 0},
+        {0, 2 / height, 0, 0},
+        {0, 0, -2 / depth, 0},
+        {-(right + left) / width, -(top + bottom) / height, -(zFar + zNear) / depth, 1},
+    };
+    glMultMatrixd(columns[0]);
+}
+
 // Moved by the accumulation pass's fraction of a pixel, for either projection.
-void LoadJittered(const WndProp* wp, decltype(&glOrtho) load, NearWindow window, double zNear, double zFar) {
+void LoadJittered(const WndProp* wp, decltype(&MultiplyOrtho) load, NearWindow window, double zNear, double zFar) {
     const Jitter jitter = PassJitter(wp);
     window.centreX -= jitter.x * 2 * window.halfWidth / std::max(wp->width, 1);
     window.centreY -= jitter.y * 2 * window.halfHeight / std::max(wp->height, 1);
@@ -97,7 +124,7 @@ void Frustum(const WndProp* wp, double fieldOfView) {
         centreX = -eye.x * toNearPlane;
         centreY = -eye.y * toNearPlane;
     }
-    LoadJittered(wp, glFrustum, {centreX, centreY, halfHeight * wp->aspect, halfHeight}, zNear, zFar);
+    LoadJittered(wp, MultiplyFrustum, {centreX, centreY, halfHeight * wp->aspect, halfHeight}, zNear, zFar);
     glTranslatef(-eye.x, -eye.y, -eye.z);
 }
 
@@ -106,7 +133,7 @@ void Frustum(const WndProp* wp, double fieldOfView) {
 void Orthographic(const WndProp* wp, double height) {
     const double halfHeight = height / 2;
     const double focal = wp->focalDistance;
-    LoadJittered(wp, glOrtho, {0, 0, halfHeight * wp->aspect, halfHeight}, wp->This->nearDist * focal,
+    LoadJittered(wp, MultiplyOrtho, {0, 0, halfHeight * wp->aspect, halfHeight}, wp->This->nearDist * focal,
                  wp->This->farDist * focal);
     glTranslated(0, 0, -focal);
     const double sceneUnits = focal / settings.viewDist;

@@ -2,11 +2,13 @@
 // dialog. What is stored is what the peers then hold too.
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <limits>
 
 #include "instance/commands.h"
 #include "instance/settings.h"
 #include "remote/fixture.h"
+#include "scene_writer/scene_writer.h"
 #include "support/dialog.h"
 
 namespace korvala::test {
@@ -226,6 +228,102 @@ TEST_F(Values, RotationsOfNoLengthAreRefusedAndOthersNormalisedOnEveryPathIn) {
     EXPECT_EQ(state.cameraRotation[0].orientation, kStraight);
     EXPECT_EQ(run(plugin, "rotate object 0 0 0 2 z").result, 0);
     EXPECT_EQ(state.objectRotation[0].orientation, kStraight);
+}
+
+// A number that its field cannot hold is the nearest that it holds: the largest with its sign, or 0 for one too near 0.
+struct BeyondAField {
+    const char* text;
+    float asFloat;
+    int asPixels;  // read as a float, toward zero
+};
+constexpr BeyondAField kBeyondAField[] = {
+    {"1e400", FLT_MAX, INT_MAX}, {"-1e400", -FLT_MAX, INT_MIN}, {"1e-400", 0, 0},     {"-1e-400", 0, 0},
+    {"1e39", FLT_MAX, INT_MAX},  {"-1e39", -FLT_MAX, INT_MIN},  {"1e-40", 1e-40f, 0}, {"4e-320", 0, 0},
+    {"-2.5", -2.5f, -2},
+};
+
+// The replies are those of any other number, so that -1e-400 is no "-0.000000".
+TEST_F(Values, NumbersBeyondAFloatAreItsLargestOrZeroOnEveryPathIn) {
+    Plugin& plugin = show(Bytes());
+    const I& state = plugin.state();
+    const DialogProbe camera(plugin, Command::CameraControl);
+    const DialogProbe session(plugin, Command::SessionControl);
+    if (session.checked(IDC_VIDEO_IN)) session.click(IDC_VIDEO_IN);
+    for (const auto& [text, kept, pixels] : kBeyondAField) {
+        SCOPED_TRACE(text);
+        const std::string number = text;
+        EXPECT_EQ(run(plugin, "set camera $far_distance " + number).result, 0);
+        EXPECT_EQ(state.farDist, kept);
+        EXPECT_EQ(run(plugin, "get camera $far_distance").reply, std::to_string(kept));
+        // Every move whose numbers can be read is done.
+        EXPECT_EQ(run(plugin, "scale object " + number).result, 0);
+        EXPECT_EQ(state.objectScale[0].scale, kept);
+        EXPECT_EQ(run(plugin, "translate object 1 " + number + " 0").result, 0);
+        EXPECT_EQ(state.objectTranslation[0].offset, (Vec3{1, kept, 0}));
+        EXPECT_EQ(run(plugin, "rotate object 0 0 " + number + " 1 z").result, 0);
+        EXPECT_NEAR(state.objectRotation[0].orientation.z, kept / std::hypot(double{kept}, 1), 1e-7);
+
+        EXPECT_EQ(run(plugin, "set camera $far_distance 1").result, 0);
+        camera.enter(IDC_FAR_EDIT, number);
+        EXPECT_EQ(state.farDist, kept);
+
+        EXPECT_EQ(run(plugin, "set camera $far_distance 1").result, 0);
+        EXPECT_EQ(run(plugin, "scale object 1").result, 0);
+        WriteText("numbers.kss",
+                  "0: Pre: set camera $far_distance " + number + "\n1: Pre: scale object " + number + "\n");
+        session.type(IDC_REPLAY_FILE, "numbers.kss");
+        session.click(IDC_REPLAY_LOAD);
+        session.click(IDC_REPLAY_PLAY);
+        EXPECT_TRUE(WaitUntil([&] { return state.session.replayState == ReplayState::Idle; }));
+        EXPECT_EQ(state.farDist, kept);
+        EXPECT_EQ(state.objectScale[0].scale, kept);
+
+        configure("farDist: " + number + "\n");
+        Plugin& configured = create();
+        EXPECT_EQ(configured.state().farDist, kept);
+        destroy(configured);
+        Plugin& page = create({{"FARDIST", number}, {"WIDTH", number}});
+        EXPECT_EQ(page.state().farDist, kept);
+        EXPECT_EQ(page.state().mainWndProp.width, pixels);
+        destroy(page);
+    }
+}
+
+// An integer beyond an int is its largest with its sign, on every path in. A dialog's edit for a count takes none below
+// 0.
+TEST_F(Values, IntegersBeyondAnIntAreItsLargestOnEveryPathIn) {
+    const std::pair<const char*, int> cases[] = {
+        {"99999999999999999999", INT_MAX}, {"2147483648", INT_MAX}, {"-99999999999999999999", INT_MIN}, {"7", 7}};
+    Plugin& plugin = show(Bytes());
+    const DialogProbe camera(plugin, Command::CameraControl);
+    for (const auto& [number, kept] : cases) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(run(plugin, std::string("set camera $max_sub ") + number).result, 0);
+        EXPECT_EQ(plugin.state().maxSubCamera, kept);
+        if (kept > 0) {
+            EXPECT_EQ(run(plugin, "set camera $max_sub 1").result, 0);
+            camera.enter(IDC_SUBFRAMES, number);
+            EXPECT_EQ(plugin.state().maxSubCamera, kept);
+        }
+        configure(std::string("maxSubCameras: ") + number + "\n");
+        Plugin& configured = create();
+        EXPECT_EQ(configured.state().maxSubCamera, kept);
+        destroy(configured);
+        Plugin& page = create({{"MAXSUBCAMERA", number}});
+        EXPECT_EQ(page.state().maxSubCamera, kept);
+        destroy(page);
+    }
+}
+
+// Far is as far as a float goes: the scene is there as at any other distance.
+TEST_F(Values, AFarPlaneBeyondAFloatShowsTheScene) {
+    SceneWriter scene;
+    scene.header().material(Glowing({1, 0, 0})).cube({2, 2, 2});
+    for (const char* distance : {"1e400", "1e39", "50"}) {
+        Plugin& plugin = show(scene.bytes(), {{"FARDIST", distance}, {"BGCOLOR", "#000000"}});
+        EXPECT_EQ(plugin.picture().center(), kRed) << distance;
+        destroy(plugin);
+    }
 }
 
 // The answer to a connect that the user asked for, however often the user asks.

@@ -82,7 +82,7 @@ std::optional<int> Dialog::integer(int edit) const {
 
 std::optional<int> Dialog::unsignedInteger(int edit) const {
     const std::optional<int> number = integer(edit);
-    return number >= 0 && LeadingReal(text(edit)) <= INT_MAX ? number : std::nullopt;
+    return number >= 0 ? number : std::nullopt;
 }
 
 std::optional<double> Dialog::real(int edit) const {

@@ -93,7 +93,7 @@ public:
     int selection(int list) const;  // negative for none
     std::string text(int control) const;
     std::optional<int> integer(int edit) const;
-    std::optional<int> unsignedInteger(int edit) const;  // nor is a negative one, or one beyond an int
+    std::optional<int> unsignedInteger(int edit) const;  // nor is a negative one; one beyond an int is its largest
     std::optional<double> real(int edit) const;          // nothing only for an empty text; 0 for any other non-number
 
     // For `update`. A control is touched only when its value differs from the one that it was last given, and never
