@@ -58,6 +58,7 @@ struct StreamScene {
     std::string replyCarry;       // received, and not yet part of a line
     bool replyAbandoned = false;  // the rest of the last reply may still come
     int staleReplyEnds = 0;       // of its empty lines, those that have not come yet
+    bool staleStatusDue = false;  // nor has its status line, which tells how many there are
     std::string sessionId;
     int cseqSent = 0;
     float throughput = 0;  // Mbit/s, as the server reports it

@@ -150,7 +150,7 @@ void ReleaseFrame(PluginInstance* inst, StreamScene& scene) {
 void CloseScene(PluginInstance* inst, StreamScene& scene) {
     inst->streamClient.transport->close(scene, kDataConnection);
     inst->streamClient.transport->close(scene, kControlConnection);
-    scene.connected = scene.replyAbandoned = false;
+    scene.connected = scene.replyAbandoned = scene.staleStatusDue = false;
     scene.staleReplyEnds = 0;
     scene.replyCarry.clear();
     scene.backStream.length = scene.backStream.resume = 0;

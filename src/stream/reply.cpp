@@ -13,10 +13,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr size_t kMaxLineLength = 510;
 constexpr size_t kReadSize = 255;
 
-// The window stands still while a reply is read. An honest one has some twenty lines, and comes all at once.
-constexpr int kMaxReplyLines = 256;
-constexpr uint32_t kMaxReplyMs = 10'000;
-
 constexpr std::pair<std::string_view, ReplyCode> kLineKinds[] = {
     {"RTSP/1.0 200 OK", ReplyCode::Ok},
     {"Transport:", ReplyCode::Transport},
@@ -46,14 +42,12 @@ bool MoveToLine(std::string& carry, std::string& line) {
 }
 
 // A wait that the reply's deadline ends, rather than silence, has cut the reply.
-bool rtsppoll(Reply& reply, const Socket& socket) {
-    const uint32_t elapsed = TickCount() - reply.startTick;
-    const uint32_t left = elapsed < kMaxReplyMs ? kMaxReplyMs - elapsed : 0;
+WaitResult rtsppoll(Reply& reply, const Socket& socket) {
+    const uint32_t left = MsUntil(reply.deadline);
     const WaitResult result =
         left > 0 ? WaitUntilReadable(socket, std::min(kServerTimeoutMs, left)) : WaitResult::TimedOut;
-    if (result == WaitResult::Failed) NoteFailure(reply.inst, "rtsppoll:\n" + SocketErrorText());
     if (result == WaitResult::TimedOut) reply.cut = reply.cut || left <= kServerTimeoutMs;
-    return result == WaitResult::Ready;
+    return result;
 }
 
 int ReadIntoCarry(PluginInstance* inst, StreamScene& scene) {
@@ -95,7 +89,9 @@ ReplyCode getevent(Reply& reply) {
         }
 
         if (!socket.isOpen()) return Fail(reply, "getevent:\nrtsp_filedescriptor=0");
-        if (!rtsppoll(reply, socket)) {
+        const WaitResult wait = rtsppoll(reply, socket);
+        if (wait == WaitResult::Failed) return Fail(reply, "rtsppoll:\n" + SocketErrorText());
+        if (wait != WaitResult::Ready) {
             // The line goes back, so that whoever reads on finds it whole.
             reply.cut = reply.cut || !reply.line.empty() || !scene.replyCarry.empty();
             scene.replyCarry.insert(0, std::exchange(reply.line, {}));
@@ -119,7 +115,7 @@ void kv_drain_reply(Reply& reply) {
     }
 }
 
-bool SkipAbandonedReply(Reply& reply) {
+ReplyCode SkipAbandonedReply(Reply& reply) {
     StreamScene& scene = reply.inst->streamClient.scenes[reply.scene];
     reply.stale = true;
     while (scene.staleReplyEnds > 0) {
@@ -127,21 +123,24 @@ bool SkipAbandonedReply(Reply& reply) {
         if (code == ReplyCode::TimedOut || code == ReplyCode::Failed) {
             // One request is lost to it, and no more: the next one starts from whatever has come by then.
             scene.staleReplyEnds = 0;
+            scene.staleStatusDue = false;
             scene.replyCarry.clear();
-            return false;
+            return code;
         }
+        // A refusal ends with its header, whatever it refuses.
+        if (std::exchange(scene.staleStatusDue, false) && code != ReplyCode::Ok) scene.staleReplyEnds = 1;
         scene.staleReplyEnds -= code == ReplyCode::Empty;
     }
     DropAbandonedReply(reply.inst, scene);
     // The reply to the request has a time of its own.
     reply = Reply{reply.inst, reply.scene};
-    return true;
+    return ReplyCode::Empty;
 }
 
 void DropAbandonedReply(PluginInstance* inst, StreamScene& scene) {
     for (int reads = 0; reads < kMaxReplyLines && ReadIntoCarry(inst, scene) > 0; ++reads) continue;
     scene.replyCarry.clear();
-    scene.replyAbandoned = false;
+    scene.replyAbandoned = scene.staleStatusDue = false;
     scene.staleReplyEnds = 0;
 }
 

@@ -25,11 +25,21 @@ enum class ReplyCode {
     Throughput,
 };
 
+// The window stands still while a reply is read. An honest one has some twenty lines, and comes all at once.
+inline constexpr int kMaxReplyLines = 256;
+inline constexpr uint32_t kMaxReplyMs = 10'000;
+
+// Milliseconds from now to a tick count; 0 once it has passed.
+inline uint32_t MsUntil(uint32_t tick) {
+    const auto left = static_cast<int32_t>(tick - TickCount());
+    return left > 0 ? static_cast<uint32_t>(left) : 0;
+}
+
 // One reply as it is being read.
 struct Reply {
     PluginInstance* inst;
     int scene;
-    uint32_t startTick = TickCount();
+    uint32_t deadline = TickCount() + kMaxReplyMs;  // a tick count, after which it has timed out
     int lineCount = 0;
     std::string line{};  // the latest, without its CR LF
     bool cut = false;    // it timed out inside a line, or went on for too long: the rest may still come
@@ -45,9 +55,10 @@ ReplyCode getevent(Reply& reply);
 void kv_drain_reply(Reply& reply);
 
 // Before a request: reads what is left of a reply that was given up, up to its last empty line, whatever its lines
-// hold, and drops what else has arrived, so that none of it is taken for the next reply. False when it does not come
-// in time, or the connection fails.
-bool SkipAbandonedReply(Reply& reply);
+// hold, and drops what else has arrived, so that none of it is taken for the next reply. How many empty lines that
+// is, its status tells: only an answer to GET_PARAMETER has a body. The result is Empty once it has been skipped;
+// TimedOut when it does not come in time, and Failed when the connection fails, which has been noted.
+ReplyCode SkipAbandonedReply(Reply& reply);
 
 // Drops what has arrived of a reply that was given up, without waiting for the rest.
 void DropAbandonedReply(PluginInstance* inst, StreamScene& scene);

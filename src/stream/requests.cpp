@@ -136,10 +136,11 @@ constexpr Request kGetParameter{.method = "GET_PARAMETER",
                                 .replyHasBody = true};
 
 // In one write: line by line, every request would wait for a delayed acknowledgement.
-void WriteRequest(const StreamClientState& client, StreamScene& scene, const Request& request) {
+void WriteRequest(const StreamClientState& client, StreamScene& scene, const Request& request,
+                  uint32_t timeoutMs = kServerTimeoutMs) {
     const std::string head = Format("%s rtsp://%s/%s RTSP/1.0\r\nCSeq: %d\r\n", request.method,
                                     scene.serverName.c_str(), scene.path.c_str(), ++scene.cseqSent);
-    client.transport->write(scene, kControlConnection, head + request.write(client, scene) + kEndOfHeader);
+    client.transport->write(scene, kControlConnection, head + request.write(client, scene) + kEndOfHeader, timeoutMs);
 }
 
 Complaint CheckCSeq(const StreamScene& scene, const Request& request, std::string_view line) {
@@ -153,10 +154,16 @@ std::string TimeoutText(const StreamScene& scene, const Request& request) {
                   scene.addresses[kControlConnection].port);
 }
 
+// A reply that is not there, or not what it should be. What has been read of a line that did not come whole is empty.
+std::string ServerErrorText(const StreamScene& scene, std::string_view line) {
+    return "Error on RTSP-Server " + scene.serverName + ":\n" + std::string(line);
+}
+
 // The rest of a reply that has been given up is skipped before the next one. An answer ends with its body, a refusal
-// with its header.
-void AbandonReply(StreamScene& scene, const Reply& reply, int ends) {
+// with its header; until its status has come, it may be either.
+void AbandonReply(StreamScene& scene, const Reply& reply, int ends, bool statusDue = false) {
     scene.replyAbandoned = true;
+    scene.staleStatusDue = statusDue;
     scene.staleReplyEnds = std::max(ends - reply.emptyLines, 0);
 }
 
@@ -164,11 +171,11 @@ Complaint ReadReply(Reply& reply, StreamScene& scene, const Request& request) {
     const int answerEnds = request.replyHasBody ? 2 : 1;
     const ReplyCode status = getevent(reply);
     if (status == ReplyCode::TimedOut) {
-        AbandonReply(scene, reply, answerEnds);
+        AbandonReply(scene, reply, answerEnds, true);
         return TimeoutText(scene, request);
     }
     Complaint complaint;
-    if (status != ReplyCode::Ok) complaint = "Error on RTSP-Server " + scene.serverName + ":\n" + reply.line;
+    if (status != ReplyCode::Ok) complaint = ServerErrorText(scene, reply.line);
 
     for (bool inBody = false; !complaint;) {
         switch (const ReplyCode code = getevent(reply)) {
@@ -190,24 +197,27 @@ Complaint ReadReply(Reply& reply, StreamScene& scene, const Request& request) {
     return complaint;
 }
 
-bool Ask(PluginInstance* inst, int index, const Request& request, StaleReply stale = StaleReply::Skip) {
-    StreamScene& scene = inst->streamClient.scenes[index];
-    if (scene.replyAbandoned && stale == StaleReply::Drop) DropAbandonedReply(inst, scene);
-    Reply reply{inst, index};
-    Complaint complaint;
-    if (scene.replyAbandoned && !SkipAbandonedReply(reply)) {
-        complaint = TimeoutText(scene, request);  // the request has not been sent
-    } else {
-        WriteRequest(inst->streamClient, scene, request);
-        complaint = ReadReply(reply, scene, request);
+// The request is not sent while what is left of an earlier reply does not come.
+Complaint SendAndRead(Reply& reply, StreamScene& scene, const Request& request) {
+    if (scene.replyAbandoned) {
+        const ReplyCode skipped = SkipAbandonedReply(reply);
+        if (skipped == ReplyCode::TimedOut) return TimeoutText(scene, request);
+        if (skipped == ReplyCode::Failed) return ServerErrorText(scene, reply.line);
     }
+    WriteRequest(reply.inst->streamClient, scene, request);
+    return ReadReply(reply, scene, request);
+}
+
+bool Ask(PluginInstance* inst, int index, const Request& request) {
+    Reply reply{inst, index};
+    const Complaint complaint = SendAndRead(reply, inst->streamClient.scenes[index], request);
     if (complaint) NoteFailure(inst, *complaint);
     return !complaint;
 }
 
-bool AskConnectedScenes(PluginInstance* inst, const Request& request, StaleReply stale = StaleReply::Skip) {
+bool AskConnectedScenes(PluginInstance* inst, const Request& request) {
     for (int index = 0; index < std::ssize(StreamScenes(inst)); ++index) {
-        if (inst->streamClient.scenes[index].connected && !Ask(inst, index, request, stale)) return false;
+        if (inst->streamClient.scenes[index].connected && !Ask(inst, index, request)) return false;
     }
     return true;
 }
@@ -243,8 +253,8 @@ bool kv_pause(PluginInstance* inst) {
     return AskConnectedScenes(inst, kPause);
 }
 
-bool kv_teardown(PluginInstance* inst, StaleReply stale) {
-    return AskConnectedScenes(inst, kTeardown, stale);
+bool kv_teardown(PluginInstance* inst) {
+    return AskConnectedScenes(inst, kTeardown);
 }
 
 bool kv_setparameter(PluginInstance* inst) {
@@ -253,6 +263,24 @@ bool kv_setparameter(PluginInstance* inst) {
 
 bool kv_getparameter(PluginInstance* inst) {
     return AskConnectedScenes(inst, kGetParameter);
+}
+
+// One server's slowness costs the others nothing: each has had its TEARDOWN before any reply is awaited, and those
+// that come after the time is up are not waited for.
+void TearDownAtOnce(PluginInstance* inst) {
+    StreamClientState& client = inst->streamClient;
+    const uint32_t deadline = TickCount() + kEndAtOnceMs;
+    for (StreamScene& scene : StreamScenes(inst)) {
+        if (!scene.connected) continue;
+        if (scene.replyAbandoned) DropAbandonedReply(inst, scene);
+        WriteRequest(client, scene, kTeardown, std::min(kServerTimeoutMs, MsUntil(deadline)));
+    }
+    for (int index = 0; index < std::ssize(StreamScenes(inst)); ++index) {
+        StreamScene& scene = client.scenes[index];
+        if (!scene.connected) continue;
+        Reply reply{inst, index, deadline};
+        ReadReply(reply, scene, kTeardown);
+    }
 }
 
 }  // namespace korvala

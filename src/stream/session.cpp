@@ -21,12 +21,6 @@ void CloseSession(PluginInstance* inst) {
     inst->streamClient.sessionState = SessionState::Idle;
 }
 
-void TearDownSession(PluginInstance* inst, StaleReply stale = StaleReply::Skip) {
-    if (inst->streamClient.sessionState == SessionState::Idle) return;
-    kv_teardown(inst, stale);
-    CloseSession(inst);
-}
-
 // A server that does not take the options, or has none to tell, may still play.
 bool SetUpSession(PluginInstance* inst) {
     if (!kv_setup(inst) || AllStreamsStopped(inst)) return false;
@@ -64,7 +58,10 @@ void PauseStream(PluginInstance* inst) {
 }
 
 void StopStream(PluginInstance* inst) {
-    TearDownSession(inst);
+    if (inst->streamClient.sessionState != SessionState::Idle) {
+        kv_teardown(inst);
+        CloseSession(inst);
+    }
     ShowFailures(inst);
 }
 
@@ -82,7 +79,10 @@ void EndStreaming(PluginInstance* inst) {
     if (!IsStreamed(inst)) return;
     StreamClientState& client = inst->streamClient;
     const size_t failuresDue = client.failures.size();
-    TearDownSession(inst, StaleReply::Drop);
+    if (client.sessionState != SessionState::Idle) {
+        TearDownAtOnce(inst);
+        CloseSession(inst);
+    }
     client.failures.resize(failuresDue);
 
     for (int index = 0; index < inst->streamCount; ++index) {

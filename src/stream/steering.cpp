@@ -80,7 +80,7 @@ std::string SendGuiLine(PluginInstance* inst, int index, double number) {
     std::string line = type == kGuiInt ? Format("gui: %d,%d,%d\r\n", index, type, Truncate(number))
                                        : Format("gui: %d,%d,%g\r\n", index, type, number);
     StreamScene* scene = FindStreamScene(inst, inst->steeringScene);
-    if (scene && scene->connected) inst->streamClient.transport->write(*scene, kDataConnection, line);
+    if (scene && scene->connected) inst->streamClient.transport->write(*scene, kDataConnection, line, kServerTimeoutMs);
     return line;
 }
 

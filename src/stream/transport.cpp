@@ -44,8 +44,8 @@ int kv_read_tcp(StreamScene& scene, Connection kind, std::span<std::byte> room) 
     return Receive(scene.sockets[kind], room);
 }
 
-void write_tcp(StreamScene& scene, Connection kind, std::string_view text) {
-    SendAll(scene.sockets[kind], text, kServerTimeoutMs);
+void write_tcp(StreamScene& scene, Connection kind, std::string_view text, uint32_t timeoutMs) {
+    SendAll(scene.sockets[kind], text, timeoutMs);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ const StreamTransport kAtmTransport = {
     .connect = [](PluginInstance*, StreamScene&, Connection) { return true; },
     .close = [](StreamScene&, Connection) {},
     .read = [](StreamScene&, Connection, std::span<std::byte>) { return kSocketClosed; },
-    .write = [](StreamScene&, Connection, std::string_view) {},
+    .write = [](StreamScene&, Connection, std::string_view, uint32_t) {},
 };
 
 }  // namespace korvala

@@ -17,8 +17,8 @@ struct StreamTransport {
     void (*close)(StreamScene& scene, Connection kind);
     // Does not wait; the result is that of Receive.
     int (*read)(StreamScene& scene, Connection kind, std::span<std::byte> room);
-    // A failure shows at the next read.
-    void (*write)(StreamScene& scene, Connection kind, std::string_view text);
+    // Waits no longer than that for room to send. A failure shows at the next read.
+    void (*write)(StreamScene& scene, Connection kind, std::string_view text, uint32_t timeoutMs);
 };
 
 extern const StreamTransport kTcpTransport;

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <random>
 
 #include "instance/text.h"
@@ -13,9 +15,37 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using Then = ScriptedServer::Then;
-using StreamSession = StreamTest;
 
 const std::string kOk = "RTSP/1.0 200 OK\r\n";
+
+// A request that waits for a reply which the server goes on sending at a byte a second, for ever, TEARDOWN or not.
+struct WaitingRequest {
+    const char* method;
+    std::function<void(Plugin&)> ask;
+    std::chrono::milliseconds silence{};  // before the first byte
+};
+
+class StreamSession : public StreamTest {
+protected:
+    // Whatever the reply that was given up goes on sending, a page goes at once.
+    void endWhileRequestsWait(std::span<const WaitingRequest> waiting) {
+        using namespace std::chrono_literals;
+        int teardowns = 0;
+        for (const auto& [method, ask, silence] : waiting) {
+            SCOPED_TRACE(method);
+            Plugin& plugin = play({server.scene()});
+            server.trickleForEver(method, kOk + "CSeq: {cseq}\r\n", 1s, silence);
+            ask(plugin);
+            EXPECT_THAT(takeBoxTexts(), Contains(testing::HasSubstr("Timeout on RTSP-Server")));
+            ASSERT_NE(ClientOf(plugin).sessionState, SessionState::Idle);
+
+            const auto start = std::chrono::steady_clock::now();
+            destroy(plugin);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+            EXPECT_TRUE(server.waitFor("TEARDOWN", ++teardowns));
+        }
+    }
+};
 
 std::string NoiseWithoutLineEnds(size_t size) {
     std::mt19937 random(size);
@@ -205,6 +235,61 @@ TEST_F(StreamSession, EndsAtOnceWhenThePageGoesWhileAReplyTrickles) {
     destroy(plugin);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
     EXPECT_TRUE(server.waitFor("TEARDOWN"));
+}
+
+TEST_F(StreamSession, SkipsALateRefusalToItsEmptyLineAndPlays) {
+    using namespace std::chrono_literals;
+    server.replyLate("GET_PARAMETER", "RTSP/1.0 451 Parameter Not Understood\r\nCSeq: {cseq}\r\n\r\n", 3600ms);
+    Plugin& plugin = play({server.scene()});
+    EXPECT_THAT(takeBoxTexts(), ElementsAre("kv_getparameter: Timeout on RTSP-Server " + server.host + ":1876"));
+    server.send(Frame(0, {0, 1, 0}));
+    EXPECT_TRUE(Shows(plugin, kGreen));
+}
+
+TEST_F(StreamSession, SaysThatTheServerHungUpOnAReplyThatWasGivenUp) {
+    using namespace std::chrono_literals;
+    Plugin& plugin = play({server.scene()});
+    server.replyLate("PAUSE", kOk, 4s, Then::HangUp);
+    plugin.command(Command::PauseStream);
+    EXPECT_THAT(takeBoxTexts(), ElementsAre("Timeout on RTSP-Server " + server.host + ":1876"));
+    plugin.command(Command::PauseStream);
+    EXPECT_THAT(takeBoxTexts(), ElementsAre("QSF Stream number 0:\nRTSP connection closed.",
+                                            "Error on RTSP-Server " + server.host + ":\n"));
+}
+
+void Pause(Plugin& plugin) {
+    plugin.command(Command::PauseStream);
+}
+
+TEST_F(StreamSession, EndsWithinItsBoundWhenThePageGoesWhileAPauseWaits) {
+    using namespace std::chrono_literals;
+    // The second has had nothing of its reply when the page goes.
+    const WaitingRequest pauses[] = {{"PAUSE", Pause}, {"PAUSE", Pause, 5s}};
+    endWhileRequestsWait(pauses);
+}
+
+TEST_F(StreamSession, EndsWithinItsBoundWhenThePageGoesWhileAnotherRequestWaits) {
+    const WaitingRequest others[] = {
+        {"GET_PARAMETER", Pause},  // the one that follows a pause
+        {"SET_PARAMETER", [](Plugin& plugin) { DialogProbe(plugin, Command::StreamingControl).click(IDC_TRACK_END); }},
+    };
+    endWhileRequestsWait(others);
+}
+
+TEST_F(StreamSession, EndsNineScenesWithinTheBoundTogether) {
+    using namespace std::chrono_literals;
+    std::array<ScriptedServer, 7> more;
+    std::vector<ScriptedServer*> servers = {&server, &other};
+    for (ScriptedServer& next : more) servers.push_back(&next);
+    std::vector<std::string> scenes;
+    for (const ScriptedServer* each : servers) scenes.push_back(each->scene());
+    Plugin& plugin = play(scenes);
+    for (ScriptedServer* each : servers) each->trickleForEver("TEARDOWN", kOk + "CSeq: {cseq}\r\n", 1s);
+
+    const auto start = std::chrono::steady_clock::now();
+    destroy(plugin);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    for (const ScriptedServer* each : servers) EXPECT_TRUE(each->waitFor("TEARDOWN"));
 }
 
 TEST_F(StreamSession, TellsOfABadDescriptionAnAbsentServerAndAMediumWithoutDriver) {

@@ -44,6 +44,10 @@ void Fill(std::string& text, std::string_view blank, int number) {
         text.replace(at, blank.size(), std::to_string(number));
 }
 
+std::string LastLine(const std::string& text) {
+    return text.substr(text.rfind('\n', text.size() - 2) + 1);
+}
+
 int ReceiveText(const Socket& socket, std::string& text) {
     char bytes[1024];
     const int count = Receive(socket, std::as_writable_bytes(std::span(bytes)));
@@ -89,6 +93,18 @@ void ScriptedServer::replyOnce(const std::string& method, std::string reply, The
 void ScriptedServer::replySlowly(const std::string& method, std::string reply, std::chrono::milliseconds perByte) {
     const std::lock_guard locked(mutex_);
     scripted_[method] = {std::move(reply), Then::Listen, perByte};
+}
+
+void ScriptedServer::replyLate(const std::string& method, std::string reply, std::chrono::milliseconds silence,
+                               Then then) {
+    const std::lock_guard locked(mutex_);
+    scripted_[method] = {std::move(reply), then, {}, silence};
+}
+
+void ScriptedServer::trickleForEver(const std::string& method, std::string reply, std::chrono::milliseconds perByte,
+                                    std::chrono::milliseconds silence) {
+    const std::lock_guard locked(mutex_);
+    scripted_[method] = {std::move(reply), Then::Listen, perByte, silence, true};
 }
 
 std::vector<std::string> ScriptedServer::requests() const {
@@ -150,23 +166,50 @@ void ScriptedServer::serve(const Socket& control) {
         const Reply reply = replyTo(std::exchange(request, {}));
         sendReply(control, reply, request);
         if (reply.then == Then::Listen) continue;
-        const std::string lastLine = reply.text.substr(reply.text.rfind('\n', reply.text.size() - 2) + 1);
+        const std::string lastLine = LastLine(reply.text);
         while (reply.then == Then::Repeat && !stopping_ && SendAll(control, lastLine, kSendTimeoutMs)) continue;
         return;
     }
 }
 
 void ScriptedServer::sendReply(const Socket& control, const Reply& reply, std::string& next) {
+    if (!pauseWhileSending(control, reply, reply.silence, next)) return;
     if (reply.perByte.count() == 0) {
         SendAll(control, reply.text, kSendTimeoutMs);
         return;
     }
-    // The client has given up on a reply when it asks anew.
-    for (size_t sent = 0; sent < reply.text.size() && !stopping_ && !IsComplete(next); ++sent) {
-        std::this_thread::sleep_for(reply.perByte);
-        if (!SendAll(control, reply.text.substr(sent, 1), kSendTimeoutMs)) return;
-        ReceiveText(control, next);
+    const std::string lastLine = LastLine(reply.text);
+    for (size_t sent = 0; reply.forEver || sent < reply.text.size(); ++sent) {
+        if (!pauseWhileSending(control, reply, reply.perByte, next)) return;
+        const size_t size = reply.text.size();
+        const char byte = sent < size ? reply.text[sent] : lastLine[(sent - size) % lastLine.size()];
+        if (!SendAll(control, std::string_view(&byte, 1), kSendTimeoutMs)) return;
     }
+}
+
+bool ScriptedServer::pauseWhileSending(const Socket& control, const Reply& reply, std::chrono::milliseconds length,
+                                       std::string& next) {
+    using namespace std::chrono;
+    const auto end = steady_clock::now() + length;
+    for (;;) {
+        if (IsComplete(next)) {
+            if (!reply.forEver) return false;
+            record(std::exchange(next, {}));
+        }
+        const auto left = duration_cast<milliseconds>(end - steady_clock::now());
+        if (left.count() <= 0) return !stopping_;
+        SocketWait wait{.socket = &control};
+        const WaitResult result = WaitForSockets({&wait, 1}, static_cast<uint32_t>(left.count()), &waker_);
+        if (stopping_ || result == WaitResult::Woken || result == WaitResult::Failed) return false;
+        if (result != WaitResult::Ready) continue;
+        const int count = ReceiveText(control, next);
+        if (count == kSocketClosed || count == kSocketFailed) return false;
+    }
+}
+
+void ScriptedServer::record(std::string request) {
+    const std::lock_guard locked(mutex_);
+    requests_.push_back(std::move(request));
 }
 
 ScriptedServer::Reply ScriptedServer::replyTo(const std::string& request) {

@@ -42,6 +42,13 @@ public:
     void replyOnce(const std::string& method, std::string reply, Then then = Then::Listen);
     // The same, byte by byte, each after that pause, until the client sends another request.
     void replySlowly(const std::string& method, std::string reply, std::chrono::milliseconds perByte);
+    // The same, all at once after that silence, unless the client sends another request first.
+    void replyLate(const std::string& method, std::string reply, std::chrono::milliseconds silence,
+                   Then then = Then::Listen);
+    // Byte by byte, each after that pause, and then its last line again and again, for as long as the client listens:
+    // later requests are heard, and get no reply. The first byte may wait for a silence.
+    void trickleForEver(const std::string& method, std::string reply, std::chrono::milliseconds perByte,
+                        std::chrono::milliseconds silence = {});
 
     // Of all connections so far, in order.
     std::vector<std::string> requests() const;
@@ -61,10 +68,17 @@ private:
         std::string text;
         Then then = Then::Listen;
         std::chrono::milliseconds perByte{0};
+        std::chrono::milliseconds silence{0};
+        bool forEver = false;
     };
 
     // Takes in `next` what the client sends meanwhile.
     void sendReply(const Socket& control, const Reply& reply, std::string& next);
+    // False when the server or the client ends, or when the client asks anew and so has given up on a reply that does
+    // not go on for ever.
+    bool pauseWhileSending(const Socket& control, const Reply& reply, std::chrono::milliseconds length,
+                           std::string& next);
+    void record(std::string request);
 
     void run();
     bool waitUntilReadable(const Socket& socket);
