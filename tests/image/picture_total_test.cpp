@@ -92,6 +92,16 @@ TEST_F(PictureTotal, HoldsLyingFilesOfOneSceneAndComesBackWhenTheyGo) {
     prompts.takeBoxes();
 }
 
+TEST_F(PictureTotal, ComesBackAsAStillImageGoes) {
+    for (int i = 0; i <= kThatFit; ++i) destroy(show(LyingSgi(), {}, "image/rgb"));
+    Plugin& plugin = show(LyingSgi(), {}, "image/rgb");
+    for (int i = 0; i <= kThatFit; ++i) plugin.open("image.rgb")->write(LyingSgi());
+    plugin.settle();
+    EXPECT_TRUE(plugin.state().stillImage.pixels);
+    EXPECT_EQ(leftOut(), 0);
+    EXPECT_EQ(prompts.takeBoxes().size(), 2 * size_t{kThatFit} + 3);
+}
+
 // Dozens of textures of a few megabytes each are far from the total.
 TEST_F(PictureTotal, LetsAnOrdinarySceneShowAllItsTextures) {
     constexpr int kTextures = 40;
