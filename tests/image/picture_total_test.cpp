@@ -13,7 +13,6 @@ namespace korvala::test {
 namespace {
 
 using testing::Each;
-using testing::HasSubstr;
 
 constexpr uint64_t kMegabyte = 1 << 20;
 // What the process may take beside the total: the window, its context and the files.
@@ -51,6 +50,7 @@ protected:
         return names;
     }
 
+    // Of the textures that came as files, beside the lookup textures.
     static int Decoded(Plugin& plugin) {
         int decoded = 0;
         for (const TextureRecord& texture : plugin.state().textures) decoded += texture.image.pixels && texture.length;
