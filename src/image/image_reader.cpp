@@ -17,6 +17,16 @@ constexpr Signature kSignatures[] = {
     {"MM", ReadTIFFImage},       {"\x01\xDA", ReadSGIImage},
 };
 
+constexpr uint64_t kMegabyte = 1 << 20;
+
+// The picture that this thread decodes, while it does.
+struct Decoding {
+    uint64_t budget = kImageBudget;
+    bool beyondTotal = false;  // its pixels fit its own budget, but not what the total left of it
+};
+
+thread_local Decoding* decoding = nullptr;
+
 }  // namespace
 
 ImageReader FindImageReader(std::span<const uint8_t> bytes) {
@@ -25,6 +35,31 @@ ImageReader FindImageReader(std::span<const uint8_t> bytes) {
         if (text.starts_with(signature.firstBytes)) return signature.reader;
     }
     return nullptr;
+}
+
+ImageResult ReadImage(const ImageFile& file) {
+    const ImageReader reader = FindImageReader(file.bytes);
+    if (!reader) return {};
+    // A decoder's buffers are not counted one by one: while it decodes, the picture holds all that it may cost, as far
+    // as the total has room for it.
+    PictureCharge charge;
+    Decoding picture{.budget = charge.reserveUpTo(kImageBudget)};
+    decoding = &picture;
+    ImageResult result = reader(file);
+    decoding = nullptr;
+    if (result.image.pixels) {
+        charge.shrinkTo(ImageBytes(result.image));
+        result.image.charge = std::move(charge);
+    }
+    if (picture.beyondTotal) {
+        ImageStatus(result, "Picture left out: all pictures together may take %u MB",
+                    static_cast<unsigned>(kPictureTotal / kMegabyte));
+    }
+    return result;
+}
+
+uint64_t PictureBudget() {
+    return decoding ? decoding->budget : kImageBudget;
 }
 
 void ShowImageMessages(PluginInstance* inst, const ImageMessages& messages) {
@@ -42,6 +77,10 @@ void ShowBox(const PendingBox& box) {
 bool AllocImage(Image& image, uint32_t width, uint32_t height, int components) {
     const uint64_t bytes = uint64_t{width} * height * components;
     if (bytes == 0 || bytes > kImageBudget) return false;
+    if (bytes > PictureBudget()) {
+        decoding->beyondTotal = true;
+        return false;
+    }
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     image.components = components;

@@ -42,6 +42,10 @@ using ImageReader = ImageResult (*)(const ImageFile& file);
 // Null when the bytes begin like no image.
 ImageReader FindImageReader(std::span<const uint8_t> bytes);
 
+// Decodes a picture that the process is to keep, within its budget and within what the total of all pictures leaves.
+// The pixels hold their charge on the total. Bytes that are no image give an image without pixels, and no message.
+ImageResult ReadImage(const ImageFile& file);
+
 ImageResult ReadJPEGImage(const ImageFile& file);
 ImageResult ReadPNGImage(const ImageFile& file);
 ImageResult ReadTIFFImage(const ImageFile& file);
@@ -58,8 +62,11 @@ void ShowBox(const PendingBox& box);
 // promise more memory than it has.
 inline constexpr uint64_t kImageBudget = uint64_t{256} << 20;
 
+// What the picture that this thread decodes may cost: the budget, or less where the total of all pictures leaves less.
+uint64_t PictureBudget();
+
 // Gives the image its size and pixels that are not cleared. False for an empty image and for one whose pixels alone
-// exceed the budget.
+// exceed what the picture may cost.
 [[nodiscard]] bool AllocImage(Image& image, uint32_t width, uint32_t height, int components);
 
 inline size_t RowBytes(const Image& image) {

@@ -93,7 +93,7 @@ bool Decode(JpegReadContext& context, std::span<const uint8_t> bytes) {
     }
     // The library's own buffers share the picture's budget: a progressive file keeps the coefficients of the whole
     // picture, which takes more than its pixels. Zero would mean no limit.
-    jpeg->mem->max_memory_to_use = static_cast<long>(std::max<uint64_t>(kImageBudget - ImageBytes(image), 1));
+    jpeg->mem->max_memory_to_use = static_cast<long>(std::max<uint64_t>(PictureBudget() - ImageBytes(image), 1));
 
     jpeg_start_decompress(jpeg);
     while (jpeg->output_scanline < jpeg->output_height) {

@@ -3,6 +3,7 @@
 // numbers are big-endian.
 
 #include <algorithm>
+#include <vector>
 
 #include "image/image_reader.h"
 #include "instance/numbers.h"
@@ -127,27 +128,60 @@ Fault mem_getrow(const SgiImage& sgi, ChannelWriter out, uint32_t y, uint32_t z)
     return rle_expand(ValueReader(sgi, BigEndian32(&sgi.file[startEntry])), out, sgi.xsize);
 }
 
-// A file cut short fails every row after the cut, and a header of a few bytes can claim thousands of rows: each box
-// waits for the user, so only the first few failures have one.
-constexpr int kMostRowBoxes = 8;
-
-void Complain(ImageResult& result, Fault fault) {
-    if (result.messages.boxes.size() < kMostRowBoxes) result.messages.boxes.push_back({fault, "Korvala: ReadImage"});
+void Complain(ImageResult& result, const std::string& text) {
+    result.messages.boxes.push_back({text, "Korvala: ReadImage"});
 }
+
+// A file cut short fails every row after the cut, and a header of a few bytes can claim thousands of rows: each box
+// waits for the user, so one box tells every fault that the rows met, and the first rows that failed.
+class RowFaults {
+public:
+    void add(uint32_t row, Fault fault) {
+        if (std::ranges::find(faults_, fault) == faults_.end()) faults_.push_back(fault);
+        if (count_ > 0 && lastRow_ == row) return;  // another channel of it
+        lastRow_ = row;
+        if (rows_.size() < kMostNamedRows) rows_.push_back(row);
+        ++count_;
+    }
+
+    void tell(ImageResult& result) const {
+        if (count_ == 0) return;
+        std::string text;
+        for (const Fault fault : faults_) text += fault;
+        text += count_ == 1 ? "Row " : "Rows ";
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const bool last = i + 1 == rows_.size() && count_ == rows_.size();
+            text += Format(i == 0 ? "%u" : last ? " and %u" : ", %u", rows_[i]);
+        }
+        if (count_ > rows_.size()) text += Format(" and %u more", static_cast<unsigned>(count_ - rows_.size()));
+        text += " could not be read.\n";
+        Complain(result, text);
+    }
+
+private:
+    static constexpr size_t kMostNamedRows = 4;
+
+    std::vector<Fault> faults_;
+    std::vector<uint32_t> rows_;  // the first that failed, from the bottom up
+    uint32_t lastRow_ = 0;
+    size_t count_ = 0;
+};
 
 // A row that cannot be read is black in the channel that failed, and the rows after it are read all the same.
 void ReadRows(const SgiImage& sgi, ImageResult& result) {
     Image& image = result.image;
     const size_t components = image.components;
+    RowFaults faults;
     for (uint32_t y = 0; y < sgi.ysize; ++y) {
         for (uint32_t z = 0; z < components; ++z) {
             const ChannelWriter channel{ImageRow(image, y) + z, components};
             if (const Fault fault = mem_getrow(sgi, channel, y, z)) {
                 for (ChannelWriter blank = channel; blank.written < sgi.xsize;) blank.put(0);
-                Complain(result, fault);
+                faults.add(y, fault);
             }
         }
     }
+    faults.tell(result);
 }
 
 void Decode(std::span<const uint8_t> file, ImageResult& result) {

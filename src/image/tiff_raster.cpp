@@ -152,7 +152,7 @@ public:
         planeBytes_ = tiled_ ? TIFFTileSize64(img_.tif) : TIFFStripSize64(img_.tif);
         const uint64_t rasterBytes = uint64_t{img_.width} * img_.height * sizeof(uint32_t);
         const bool fits = width_ > 0 && height_ > 0 && rowBytes_ <= planeBytes_ && bytesOf(height_) <= planeBytes_ &&
-                          planeBytes_ <= (kImageBudget - std::min(rasterBytes, kImageBudget)) / planes_;
+                          planeBytes_ <= (PictureBudget() - std::min(rasterBytes, PictureBudget())) / planes_;
         if (fits) buffer_.reset(static_cast<uint8_t*>(std::calloc(planes_, planeBytes_)));
         if (buffer_) return true;
         TIFFError(TIFFFileName(img_.tif), "No space for %s buffer", tiled_ || planes_ > 1 ? "tile" : "strip");

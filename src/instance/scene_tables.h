@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "instance/memory.h"
+#include "instance/picture_total.h"
 #include "instance/record.h"
 #include "instance/stream_buffer.h"
 #include "instance/vectors.h"
@@ -59,6 +60,7 @@ struct Image {
     bool premultiplied = false;  // the colours have been multiplied by alpha already
     std::string info;            // the reader's one-line description
     std::string cmsInfo;         // what colour management did
+    PictureCharge charge;        // for the pixels, once they are decoded
 };
 
 // The first entries of the texture list are the lookup textures of illuminated lines, made here and never fetched.
@@ -72,6 +74,7 @@ struct TextureRecord {
     bool awaited = false;  // the browser has been asked for the file, and has neither brought it nor given up
     bool loaded = false;   // the GL object holds the image
     unsigned glName = 0;   // a texture object, or a display list where there are none; both windows share it
+    PictureCharge copies;  // for what OpenGL keeps of the image
 };
 
 struct TimeSensorEntry {

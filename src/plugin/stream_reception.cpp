@@ -99,16 +99,14 @@ void PaintProgress(PluginInstance* inst) {
     StartPaintTimer(inst->pWndProp, inst->streams[0].resume != 0 ? kProgressivePaintDelay : 1);
 }
 
-// Bytes that are no image give an image without pixels, and no message.
-ImageResult ReadImage(const PluginInstance* inst, const StreamBuffer& file) {
-    const ImageReader reader = FindImageReader(file.bytes());
-    return reader ? reader({file.bytes(), inst->cms != 0}) : ImageResult{};
+ImageResult ReadPicture(const PluginInstance* inst, const StreamBuffer& file) {
+    return ReadImage({file.bytes(), inst->cms != 0});
 }
 
 // The messages come last, here and for a texture: anything may happen to the instance while a box is up.
 void FinishDocument(PluginInstance* inst) {
     inst->loading = false;
-    ImageResult result = ReadImage(inst, inst->streams[0]);
+    ImageResult result = ReadPicture(inst, inst->streams[0]);
     inst->stillImage = std::move(result.image);
     // The last paint need not wait out a progressive delay.
     StopPaintTimer(inst);
@@ -144,7 +142,7 @@ void EndWaitForTexture(PluginInstance* inst, TextureRecord& texture) {
 
 void FinishTexture(PluginInstance* inst, TextureRecord& texture) {
     texture.length = texture.fileData.length;
-    ImageResult result = ReadImage(inst, texture.fileData);
+    ImageResult result = ReadPicture(inst, texture.fileData);
     ReleaseBuffer(inst, texture.fileData);
     texture.image = std::move(result.image);
     texture.loaded = false;

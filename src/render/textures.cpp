@@ -40,28 +40,36 @@ int PowerOfTwoSize(int size, int limit) {
     return power;
 }
 
-// What OpenGL is given beside the pixels that the texture keeps: the picture at its texture's size, when that is
-// another, and the driver's own copy, a word a texel and with a mipmap a third more. All of it shares the picture's
-// budget, which the texture's size therefore has to fit.
-uint64_t CopiesCost(const Image& image, int width, int height, bool mipmaps) {
+// What a texture costs beside the pixels that it keeps, in bytes. The driver keeps every level as a word a texel, and
+// while the levels of a mipmap gather it holds the first of them twice. A display list holds the image once more, as
+// it was given. On the way there is the picture at the texture's size, when that is another, or a block for the
+// smaller levels.
+struct Copies {
+    uint64_t peak;  // while the texture is being specified
+    uint64_t kept;  // by OpenGL afterwards
+};
+
+Copies CopiesCost(const Image& image, int width, int height, bool mipmaps, bool intoList) {
     const uint64_t texels = static_cast<uint64_t>(width) * height;
+    const uint64_t levels = mipmaps ? texels + texels / 3 : texels;
     const bool scaled = width != image.width || height != image.height;
     const uint64_t copy = scaled ? texels * image.components : mipmaps ? texels * image.components / 4 : 0;
-    const uint64_t driver = texels * sizeof(uint32_t);
-    return copy + (mipmaps ? driver + driver / 3 : driver);
+    const uint64_t driver = levels * sizeof(uint32_t), gathering = mipmaps ? texels * sizeof(uint32_t) : 0;
+    const uint64_t list = intoList ? levels * image.components : 0;
+    return {.peak = copy + driver + gathering + list, .kept = driver + list};
 }
 
 struct TextureSize {
     int width, height;
 };
 
-TextureSize SizeOfTexture(const Image& image, bool mipmaps) {
+// Halves the longer side until the copies fit what the picture may still take, or the texture is a single texel.
+TextureSize SizeOfTexture(const Image& image, bool mipmaps, bool intoList, uint64_t room) {
     const int driverLimit = GLInteger(GL_MAX_TEXTURE_SIZE);
     const int widthLimit = mipmaps ? driverLimit : std::min(settings.maxTextureWidth, driverLimit);
     const int heightLimit = mipmaps ? driverLimit : std::min(settings.maxTextureHeight, driverLimit);
     TextureSize size{PowerOfTwoSize(image.width, widthLimit), PowerOfTwoSize(image.height, heightLimit)};
-    const uint64_t left = kImageBudget - std::min(ImageBytes(image), kImageBudget);
-    while (size.width * size.height > 1 && CopiesCost(image, size.width, size.height, mipmaps) > left) {
+    while (size.width * size.height > 1 && CopiesCost(image, size.width, size.height, mipmaps, intoList).peak > room) {
         (size.width >= size.height ? size.width : size.height) /= 2;
     }
     return size;
@@ -78,10 +86,10 @@ void SpecifyLevels(const Image& image, int level, int width, int height, uint8_t
     }
 }
 
-// At a size of powers of two within the driver's limits and the budget; without mipmaps, within the configured limits
-// too. A picture whose copies cannot be had is left without an image.
-void SpecifyScaledImage(const Image& image, bool mipmaps) {
-    const auto [width, height] = SizeOfTexture(image, mipmaps);
+// At a size of powers of two within the driver's limits and what the picture may take; without mipmaps, within the
+// configured limits too. A picture whose copies cannot be had is left without an image.
+void SpecifyScaledImage(const Image& image, TextureSize size, bool mipmaps) {
+    const auto [width, height] = size;
     const bool scaled = width != image.width || height != image.height;
     if (!scaled && (!mipmaps || (width == 1 && height == 1))) {
         return SpecifyImage(image, width, height, image.pixels.get());
@@ -102,19 +110,37 @@ void SpecifyScaledImage(const Image& image, bool mipmaps) {
     SpecifyLevels(image, 1, halfWidth, halfHeight, copy.get());
 }
 
+// The copies share the picture's budget with its pixels, and the total of all pictures with every other: the texture
+// holds what they may take while it is specified, and afterwards what OpenGL keeps. One that cannot have even a single
+// texel is left without an image.
 void UploadTexture(WndProp* wp, TextureRecord& texture, bool direct) {
     // The texture environment multiplies the texel's colour and its alpha by those of the fragment, and the blend
     // multiplies the colour by the alpha once more: the one form that comes out right in every mode, under every
     // material and with blending on or off is a texel that does not carry its alpha already.
     StraightenAlpha(texture.image);
+    const Image& image = texture.image;
     const bool intoList = TextureFlavour() == Flavour::DisplayLists;
+    const bool mipmaps = !direct && settings.useMipMap != 0;
+    TextureSize size{image.width, image.height};
+    bool fits = true;
+    if (!direct) {
+        // The image that OpenGL holds now is given up as the new one comes.
+        texture.copies.shrinkTo(0);
+        const uint64_t room = texture.copies.reserveUpTo(kImageBudget - std::min(ImageBytes(image), kImageBudget));
+        size = SizeOfTexture(image, mipmaps, intoList, room);
+        fits = CopiesCost(image, size.width, size.height, mipmaps, intoList).peak <= room;
+    }
+
     intoList ? glNewList(texture.glName, GL_COMPILE) : BindTexture(wp, texture.glName);
     UseTightPixelRows();
-    const Image& image = texture.image;
     if (direct) {
         SpecifyImage(image, image.width, image.height, image.pixels.get());
+    } else if (fits) {
+        SpecifyScaledImage(image, size, mipmaps);
+        texture.copies.shrinkTo(CopiesCost(image, size.width, size.height, mipmaps, intoList).kept);
     } else {
-        SpecifyScaledImage(image, settings.useMipMap != 0);
+        SpecifyImage(image, 0, 0, nullptr);
+        texture.copies.shrinkTo(0);
     }
     if (intoList) glEndList();
 }

@@ -9,12 +9,6 @@ namespace {
 
 const std::string kCutShort = "getrow: unexpected end of file\n";
 
-std::string Repeated(const std::string& text, int times) {
-    std::string repeated;
-    while (times-- > 0) repeated += text;
-    return repeated;
-}
-
 std::string BoxTexts(const ImageMessages& messages) {
     std::string said;
     for (const PendingBox& box : messages.boxes) said += box.text;
@@ -58,10 +52,20 @@ TEST(SgiReader, ReadsWhatItCanAndSaysWhatItCannot) {
         {"a shared wide row", TwoEncodedRows(2, {0, 0x81, 1, 5, 0, 2, 1, 6, 0, 0}), {5, 6, 6, 5, 6, 6}},
         {"a row that ends early", TwoEncodedRows(1, {2, 7, 0}), {7, 7, 0, 7, 7, 0}},
         {"a row never written", WithUnwrittenFirstRow(TwoEncodedRows(1, {3, 7, 0})), {0, 0, 0, 7, 7, 7}},
-        {"a run too long", TwoEncodedRows(1, {3, 7, 0, 4, 8, 0}, 19), {7, 7, 7, 0, 0, 0}, "rle_expand: row too long\n"},
-        {"a row elsewhere", TwoEncodedRows(1, {3, 7, 0}, 99), {7, 7, 7, 0, 0, 0}, "getrow: unexpected end of file\n"},
-        {"cut short", HandMadeSgi(kSgiVerbatim, 1, 2, 2, 3, 1, {1, 2, 3}), {1, 2, 0, 0, 0, 0}, kCutShort + kCutShort},
-        {"no tables", HandMadeSgi(kSgiEncoded, 1, 3, 99, 99, 3, {0, 0}), Bytes(99 * 99 * 3, 0), Repeated(kCutShort, 8)},
+        {"a run too long",
+         TwoEncodedRows(1, {3, 7, 0, 4, 8, 0}, 19),
+         {7, 7, 7, 0, 0, 0},
+         "rle_expand: row too long\nRow 1 could not be read.\n"},
+        {"a row elsewhere",
+         TwoEncodedRows(1, {3, 7, 0}, 99),
+         {7, 7, 7, 0, 0, 0},
+         kCutShort + "Row 1 could not be read.\n"},
+        {"cut short",
+         HandMadeSgi(kSgiVerbatim, 1, 2, 2, 3, 1, {1, 2, 3}),
+         {1, 2, 0, 0, 0, 0},
+         kCutShort + "Rows 1 and 2 could not be read.\n"},
+        {"no tables", HandMadeSgi(kSgiEncoded, 1, 3, 99, 99, 3, {0, 0}), Bytes(99 * 99 * 3, 0),
+         kCutShort + "Rows 0, 1, 2, 3 and 95 more could not be read.\n"},
         {"no header", {0x01, 0xDA}, {}, "getrow: unexpected end of file\n"},
         {"no channels", HandMadeSgi(kSgiVerbatim, 1, 3, 1, 1, 0, {1}), {}, "img_pos: row number out of range\n"},
         {"storage", HandMadeSgi(2, 1, 2, 1, 2, 1, {1, 2}), {}, "img_pos: weird image type\n"},
@@ -90,7 +94,7 @@ TEST(SgiReader, GoesOnAfterARowThatCannotBeRead) {
     Bytes expected = ReadBytes("expected");
     for (int x = 0; x < width; ++x) expected[(kRow * width + x) * 3 + kGreen] = 0;
     EXPECT_EQ(PixelsOf(image), expected);
-    EXPECT_EQ(BoxTexts(messages), kCutShort);
+    EXPECT_EQ(BoxTexts(messages), kCutShort + "Row 10 could not be read.\n");
 }
 
 }  // namespace
