@@ -123,7 +123,7 @@ TEST(Images, Png) {
 
 TEST(Images, Tiff) {
     ReportTimes("LZW TIFF, 4,096 x 4,096, colour management off",
-                CompareDecoding(ImageFileFor("-compress lzw tiff"), ReadStrips), 1.5);
+                CompareDecoding(ImageFileFor("-compress lzw tiff"), ReadStrips), 1.25);
 }
 
 }  // namespace

@@ -74,13 +74,15 @@ void ShowBox(const PendingBox& box) {
              {.icon = box.icon, .caption = box.caption.c_str(), .owner = box.ownedByFocus ? FocusWindow() : nullptr});
 }
 
+bool FitsPictureBudget(uint64_t bytes) {
+    if (bytes <= PictureBudget()) return true;
+    if (bytes <= kImageBudget) decoding->beyondTotal = true;
+    return false;
+}
+
 bool AllocImage(Image& image, uint32_t width, uint32_t height, int components) {
     const uint64_t bytes = uint64_t{width} * height * components;
-    if (bytes == 0 || bytes > kImageBudget) return false;
-    if (bytes > PictureBudget()) {
-        decoding->beyondTotal = true;
-        return false;
-    }
+    if (bytes == 0 || !FitsPictureBudget(bytes)) return false;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     image.components = components;

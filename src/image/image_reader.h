@@ -65,6 +65,10 @@ inline constexpr uint64_t kImageBudget = uint64_t{256} << 20;
 // What the picture that this thread decodes may cost: the budget, or less where the total of all pictures leaves less.
 uint64_t PictureBudget();
 
+// Whether a picture's pixels of this many bytes fit what it may cost. Those that fit its own budget but not what the
+// total leaves are told once, with the total, when the picture has been read.
+[[nodiscard]] bool FitsPictureBudget(uint64_t bytes);
+
 // Gives the image its size and pixels that are not cleared. False for an empty image and for one whose pixels alone
 // exceed what the picture may cost.
 [[nodiscard]] bool AllocImage(Image& image, uint32_t width, uint32_t height, int components);

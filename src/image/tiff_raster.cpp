@@ -149,10 +149,16 @@ public:
     // Cleared, because a decompressor may call a block read and leave part of it alone. The block and the raster
     // share the picture's budget, which the header's claims decide before a single byte of pixels has been read.
     bool allocate() {
-        planeBytes_ = tiled_ ? TIFFTileSize64(img_.tif) : TIFFStripSize64(img_.tif);
         const uint64_t rasterBytes = uint64_t{img_.width} * img_.height * sizeof(uint32_t);
+        if (!FitsPictureBudget(rasterBytes)) {
+            if (rasterBytes > kImageBudget) {
+                TIFFError(TIFFFileName(img_.tif), "The picture is too large: %ux%u", img_.width, img_.height);
+            }
+            return false;
+        }
+        planeBytes_ = tiled_ ? TIFFTileSize64(img_.tif) : TIFFStripSize64(img_.tif);
         const bool fits = width_ > 0 && height_ > 0 && rowBytes_ <= planeBytes_ && bytesOf(height_) <= planeBytes_ &&
-                          planeBytes_ <= (PictureBudget() - std::min(rasterBytes, PictureBudget())) / planes_;
+                          planeBytes_ <= (PictureBudget() - rasterBytes) / planes_;
         if (fits) buffer_.reset(static_cast<uint8_t*>(std::calloc(planes_, planeBytes_)));
         if (buffer_) return true;
         TIFFError(TIFFFileName(img_.tif), "No space for %s buffer", tiled_ || planes_ > 1 ? "tile" : "strip");

@@ -7,8 +7,9 @@
 
 namespace korvala {
 
+// Also takes blocks of std::malloc.
 struct FreeMemory {
-    void operator()(void* block) const { std::free(block); }
+    void operator()(void* block) const;
 };
 
 using MemoryBlock = std::unique_ptr<uint8_t[], FreeMemory>;
@@ -20,7 +21,8 @@ inline constexpr uint32_t kMostTrustedSizeHint = 64 << 20;
 // The bytes are not cleared. A failure is shown in a message box.
 MemoryBlock AllocMemory(size_t size);
 
-// Resizes the block, or makes it when it is empty. A failure is silent and leaves the block as it was.
+// Resizes the block, or makes it when it is empty. A failure is silent and leaves the block as it was. A large block
+// shrinks where it lies and gives the system back the pages it no longer needs, so a shrink never holds two copies.
 [[nodiscard]] bool ReallocMemory(MemoryBlock& block, size_t newSize);
 
 }  // namespace korvala

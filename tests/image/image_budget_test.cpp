@@ -14,8 +14,7 @@ namespace {
 using testing::Contains;
 using testing::StartsWith;
 
-// What the process may take beside the budget: the readers' row buffers and the files themselves.
-constexpr uint64_t kSlack = uint64_t{24} << 20;
+constexpr uint32_t kGrey = PHOTOMETRIC_MINISBLACK, kRgb = PHOTOMETRIC_RGB, kCmyk = PHOTOMETRIC_SEPARATED;
 
 void PutBigEndian(Bytes& bytes, size_t at, uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<uint8_t>(value >> 8 * (size - 1 - i));
@@ -31,9 +30,9 @@ Bytes JpegClaiming(const std::string& options, uint8_t frameMarker, uint16_t wid
     return file;
 }
 
-// One row of a grey PNG of ImageMagick's, whose header claims that many rows.
-Bytes PngClaiming(uint32_t width, uint32_t height) {
-    Bytes file = Made(Format("convert -size %ux1 xc:gray50 -depth 8 png:image", width));
+// One row of a PNG of ImageMagick's, in the given kind, whose header claims that many rows.
+Bytes PngClaiming(const std::string& kind, uint32_t width, uint32_t height) {
+    Bytes file = Made(Format("convert -size %ux1 xc:'#804020' %s:image", width, kind.c_str()));
     constexpr size_t kHeaderChunk = 8, kHeight = kHeaderChunk + 12, kHeaderCrc = kHeaderChunk + 8 + 13;
     PutBigEndian(file, kHeight, height, 4);
     PutBigEndian(file, kHeaderCrc, static_cast<uint32_t>(crc32(0, &file[kHeaderChunk + 4], 4 + 13)), 4);
@@ -46,44 +45,106 @@ Bytes SgiOfOneRow(uint16_t width, uint16_t height, uint16_t channels) {
     return HandMadeSgi(kSgiVerbatim, 1, kOneRow, width, height, channels, Bytes(size_t{width} * channels, 0x80));
 }
 
-// A bilevel TIFF of which only the first strip is in the file.
-Bytes TiffWithFirstStripOnly(uint32_t width, uint32_t height, uint32_t rowsPerStrip) {
-    const uint32_t stripBytes = width / 8 * rowsPerStrip, strips = height / rowsPerStrip;
-    TiffTags tags = {{TIFFTAG_BITSPERSAMPLE, {1}}, {TIFFTAG_ROWSPERSTRIP, {rowsPerStrip}}};
-    for (uint32_t strip = 0; strip < strips; ++strip) {
-        tags[TIFFTAG_STRIPOFFSETS].push_back(strip == 0 ? kHandMadeTiffData : 1u << 30);
-        tags[TIFFTAG_STRIPBYTECOUNTS].push_back(stripBytes);
+// A TIFF of which only the first strip, or tile where the tags name a tile size, is in the file. Strips are 8 rows
+// unless the tags say otherwise.
+Bytes TiffWithFirstBlockOnly(uint32_t width, uint32_t height, uint32_t photometric, uint32_t samples, TiffTags tags) {
+    constexpr uint32_t kRowsPerStrip = 8;
+    const bool tiled = tags.contains(TIFFTAG_TILEWIDTH);
+    tags.insert({{TIFFTAG_BITSPERSAMPLE, {8}}, {TIFFTAG_ROWSPERSTRIP, {kRowsPerStrip}}});
+    const uint32_t blockWidth = tiled ? tags[TIFFTAG_TILEWIDTH][0] : width;
+    const uint32_t blockHeight = tiled ? tags[TIFFTAG_TILELENGTH][0] : tags[TIFFTAG_ROWSPERSTRIP][0];
+    const uint32_t bits = tags[TIFFTAG_BITSPERSAMPLE][0];
+    const uint32_t blockBytes = (blockWidth * samples * bits + 7) / 8 * blockHeight;
+    const uint32_t blocks = (width + blockWidth - 1) / blockWidth * ((height + blockHeight - 1) / blockHeight);
+    for (uint32_t block = 0; block < blocks; ++block) {
+        tags[TIFFTAG_STRIPOFFSETS].push_back(block == 0 ? kHandMadeTiffData : 1u << 30);
+        tags[TIFFTAG_STRIPBYTECOUNTS].push_back(blockBytes);
     }
-    return HandMadeTiff(width, height, PHOTOMETRIC_MINISBLACK, 1, Bytes(stripBytes, 0x5A), tags);
+    return HandMadeTiff(width, height, photometric, samples, Bytes(blockBytes, 0x5A), tags);
 }
 
+TiffTags GreyPalette() {
+    constexpr uint32_t kLevels = 256, kLevelStep = 257;
+    TiffTags tags;
+    for (int channel = 0; channel < 3; ++channel) {
+        for (uint32_t level = 0; level < kLevels; ++level) tags[TIFFTAG_COLORMAP].push_back(level * kLevelStep);
+    }
+    return tags;
+}
+
+// Whatever the reader has said, in the status line or in a box.
+std::vector<std::string> Said(const ImageMessages& messages) {
+    std::vector<std::string> texts = messages.statuses;
+    for (const PendingBox& box : messages.boxes) texts.push_back(box.text);
+    return texts;
+}
+
+// An RGB picture of the largest side whose raster of a word per pixel still fits the budget. Its file is a few
+// megabytes; the other TIFFs below hold a single strip or tile and claim as much, in each kind of colour.
+constexpr uint32_t kClaimedSide = 8000;
+
 TEST(ImageBudget, HoldsWhateverTheHeaderClaims) {
+    const std::string tooLarge = "The picture is too large", noStripBuffer = "No space for strip buffer";
     const struct {
         const char* name;
         Bytes file;
         bool read;
-        std::string status = "";  // the start of one of the reader's status lines
+        std::string said = "";  // the start of one of the reader's messages
     } cases[] = {
         {"baseline JPEG above the budget", JpegClaiming("", 0xC0, 16384, 16384), false,
          "JPEG: can't read JPEG file - out of memory"},
         {"baseline JPEG within it", JpegClaiming("", 0xC0, 9000, 9000), true},
+        {"grey JPEG as large as the budget", JpegClaiming("-colorspace gray", 0xC0, 16384, 16384), true},
+        {"CMYK JPEG", JpegClaiming("-colorspace cmyk", 0xC0, 9000, 9000), false,
+         "JPEG: Unsupported color conversion request"},
         {"progressive JPEG whose coefficients exceed it", JpegClaiming("-interlace JPEG", 0xC2, 8192, 8192), false,
          "JPEG: Backing store not supported"},
-        {"PNG", PngClaiming(8192, 16384), false},
+        {"grey PNG above it", PngClaiming("-depth 8 -colorspace gray png", 8192, 16384), false},
+        {"RGB PNG", PngClaiming("png24", kClaimedSide, kClaimedSide), false},
+        {"RGBA PNG", PngClaiming("png32", kClaimedSide, kClaimedSide), false},
+        {"palette PNG", PngClaiming("png8", kClaimedSide, kClaimedSide), false},
+        {"16-bit PNG", PngClaiming("png48", kClaimedSide, kClaimedSide), false},
         {"SGI above the budget", SgiOfOneRow(16384, 16384, 4), false},
-        {"SGI within it", SgiOfOneRow(8000, 8000, 4), true},
-        {"TIFF above it", TiffWithFirstStripOnly(16384, 8192, 8), false},
-        {"TIFF within it", TiffWithFirstStripOnly(8192, 4096, 8), true},
+        {"SGI of 4 channels within it", SgiOfOneRow(kClaimedSide, kClaimedSide, 4), true},
+        {"SGI of 3 channels", SgiOfOneRow(kClaimedSide, kClaimedSide, 3), true},
+        {"SGI of 1 channel", SgiOfOneRow(16384, 16384, 1), true},
+        {"TIFF above it", TiffWithFirstBlockOnly(16384, 8192, kGrey, 1, {{TIFFTAG_BITSPERSAMPLE, {1}}}), false,
+         tooLarge},
+        {"bilevel TIFF within it", TiffWithFirstBlockOnly(8192, 4096, kGrey, 1, {{TIFFTAG_BITSPERSAMPLE, {1}}}), true},
+        {"RGB LZW TIFF",
+         Made(Format("convert -size %ux%u gradient:navy-orange -depth 8 -compress lzw tiff:image", kClaimedSide,
+                     kClaimedSide)),
+         true},
+        {"RGB TIFF", TiffWithFirstBlockOnly(kClaimedSide, kClaimedSide, kRgb, 3, {}), true},
+        {"grey TIFF", TiffWithFirstBlockOnly(kClaimedSide, kClaimedSide, kGrey, 1, {}), true},
+        {"CMYK TIFF", TiffWithFirstBlockOnly(kClaimedSide, kClaimedSide, kCmyk, 4, {}), true},
+        {"YCbCr TIFF",
+         TiffWithFirstBlockOnly(kClaimedSide, kClaimedSide, PHOTOMETRIC_YCBCR, 3, {{TIFFTAG_YCBCRSUBSAMPLING, {1, 1}}}),
+         true},
+        {"palette TIFF", TiffWithFirstBlockOnly(kClaimedSide, kClaimedSide, PHOTOMETRIC_PALETTE, 1, GreyPalette()),
+         true},
+        {"tiled RGB TIFF",
+         TiffWithFirstBlockOnly(kClaimedSide, kClaimedSide, kRgb, 3,
+                                {{TIFFTAG_TILEWIDTH, {256}}, {TIFFTAG_TILELENGTH, {256}}}),
+         true},
+        {"RGB TIFF of one strip that fits beside its raster",
+         Made("convert -size 4000x4000 gradient:navy-orange -depth 8 -define tiff:rows-per-strip=4000 "
+              "-compress lzw tiff:image"),
+         true},
+        {"RGB LZW TIFF of one strip as large as its picture",
+         HandMadeTiff(kClaimedSide, kClaimedSide, kRgb, 3, Bytes(64, 0x5A),
+                      {{TIFFTAG_COMPRESSION, {COMPRESSION_LZW}}, {TIFFTAG_ROWSPERSTRIP, {kClaimedSide}}}),
+         false, noStripBuffer},
     };
     const uint64_t before = PeakResidentBytes();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto [image, messages] = Read(c.file);
         EXPECT_EQ(image.pixels != nullptr, c.read);
-        if (!c.status.empty()) {
-            EXPECT_THAT(messages.statuses, Contains(StartsWith(c.status)));
+        if (!c.said.empty()) {
+            EXPECT_THAT(Said(messages), Contains(StartsWith(c.said)));
         }
-        EXPECT_LE(PeakResidentBytes() - before, kImageBudget + kSlack) << c.file.size() << " bytes";
+        EXPECT_LE(PeakResidentBytes() - before, kImageBudget + kReaderSlack) << c.file.size() << " bytes";
     }
 }
 

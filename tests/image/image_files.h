@@ -13,6 +13,9 @@ inline const std::string kPhoto = "convert rose: -resize '37x35!' -depth 8 -stri
 // The same, with every degree of transparency.
 inline const std::string kSeeThroughPhoto = kPhoto + "-alpha set -channel A -fx 'i/w' +channel ";
 
+// What the process may take beside a picture's budget, in bytes: the readers' row buffers and the files themselves.
+inline constexpr uint64_t kReaderSlack = uint64_t{24} << 20;
+
 // Runs a command that writes the file "image", and returns that file.
 Bytes Made(const std::string& command);
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "image/image_files.h"
+#include "support/resident.h"
 
 namespace korvala::test {
 namespace {
@@ -55,6 +56,7 @@ TEST(LibraryImages, AreReadRowForRowOrRefused) {
     }
     ASSERT_GT(files.size(), 80u);
 
+    const uint64_t before = PeakResidentBytes();
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         Shell("cp '" KORVALA_LIBRARY_SOURCES "/" + file + "' library-image");
@@ -72,6 +74,7 @@ TEST(LibraryImages, AreReadRowForRowOrRefused) {
         // A picture of another size is infinitely far.
         EXPECT_LE(DistanceFromReference(image, file), tolerance);
     }
+    EXPECT_LE(PeakResidentBytes() - before, kImageBudget + kReaderSlack);
 }
 
 // libpng's files that once crashed it: damaged chunks, and chunks that claim more than the file holds. Only damage
@@ -80,6 +83,7 @@ TEST(LibraryImages, ThatAreBrokenAreRefused) {
     const std::string folder = "libpng1.6/contrib/testpngs/crashers";
     const std::vector<std::string> files = FilesIn(folder, "*.png");
     ASSERT_GT(files.size(), 20u);
+    const uint64_t before = PeakResidentBytes();
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         Shell("cp '" KORVALA_LIBRARY_SOURCES "/" + file + "' library-image");
@@ -91,6 +95,7 @@ TEST(LibraryImages, ThatAreBrokenAreRefused) {
             EXPECT_FALSE(image.pixels);
         }
     }
+    EXPECT_LE(PeakResidentBytes() - before, kImageBudget + kReaderSlack) << "whatever their chunks claim";
 }
 
 // No library has SGI files, so ImageMagick writes some of theirs in each of its forms.

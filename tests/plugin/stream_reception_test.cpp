@@ -1,5 +1,6 @@
+#include <windows.h>
+
 #include <climits>
-#include <cstdlib>
 
 #include "instance/instance.h"
 #include "support/imports.h"
@@ -26,10 +27,10 @@ Bytes Held(const StreamBuffer& buffer) {
     return {buffer.bytes().begin(), buffer.bytes().end()};
 }
 
-// The module's allocator, when no block of a gigabyte or more can be had.
+// The system, when no block of a gigabyte or more can be had.
 constexpr size_t kLargestBlock = size_t{1} << 30;
-void* ReallocBelowAGigabyte(void* block, size_t size) {
-    return size < kLargestBlock ? std::realloc(block, size) : nullptr;
+void* WINAPI VirtualAllocBelowAGigabyte(void* at, SIZE_T size, DWORD type, DWORD protection) {
+    return size < kLargestBlock ? VirtualAlloc(at, size, type, protection) : nullptr;
 }
 
 // Enters a texture as a walk of the scene would.
@@ -97,7 +98,7 @@ TEST_F(StreamReception, AStreamThatGetsNoMemoryFailsOnceAndKeepsWhatHadCome) {
     constexpr int32_t kFar = kLargestBlock;
     const Bytes block{7, 8};
     module();
-    RedirectImport("realloc", reinterpret_cast<void*>(ReallocBelowAGigabyte));
+    RedirectImport("VirtualAlloc", reinterpret_cast<void*>(VirtualAllocBelowAGigabyte));
     for (const bool growing : {false, true}) {
         SCOPED_TRACE(growing ? "growing" : "the first block");
         Plugin& plugin = create();

@@ -198,6 +198,25 @@ TEST_F(StreamFrames, GiveTheirMemoryBackToTheSystemWhenTheSessionEnds) {
     }
 }
 
+// A large frame on show keeps buffers of its size when the session ends. They shrink where they lie, whereas a copy of
+// the frame would raise the process's peak by the frame's size. (Meanwhile the receive thread may bring in the pages of
+// the empty buffer that it waits to fill, which are half of them, as this Wine does.)
+TEST_F(StreamFrames, ShrinkWhereTheyLieAroundALargeFrameOnShow) {
+    constexpr uint32_t kLarge = (sizeof(void*) == 8 ? 240 : 120) << 20;
+    Plugin& plugin = play({server.scene()});
+    const StreamBuffer& front = plugin.state().streams[0];
+    ASSERT_TRUE(SendLargeFrame(server, kLarge));
+    ASSERT_TRUE(WaitUntil([&] { return front.length > kLarge; }));
+    const uint32_t grown = front.capacity;
+    const uint64_t resident = ResidentBytes(), peak = PeakResidentBytes();
+
+    plugin.command(Command::StopStream);
+    ASSERT_TRUE(Reaches(plugin, SessionState::Idle));
+    EXPECT_LT(front.capacity, grown);
+    EXPECT_GE(front.capacity, front.length);
+    EXPECT_LT(PeakResidentBytes(), std::max(peak, resident + kLarge / 4 * 3));
+}
+
 // Two scenes, so that the bound is half of what one scene may have: see docs/streaming.md.
 TEST_F(StreamFrames, ThatCannotHaveTheirMemoryEndTheirSceneAndSaySo) {
     constexpr uint32_t kLargestOfTwo = sizeof(void*) == 8 ? 256 : 128;  // MB for each

@@ -1,8 +1,10 @@
-// Clock, locks, threads, hand-over, message boxes and the window system. A message box where none may be shown is a
-// finding too.
+// Clock, locks, threads, pages, hand-over, message boxes and the window system. A message box where none may be shown
+// is a finding too.
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/gl_context.h"
 #include "platform/message_box.h"
+#include "platform/pages.h"
 #include "platform/process.h"
 
 extern "C" const char* __asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
@@ -62,6 +65,28 @@ double SecondsBetween(int64_t earlierCounter, int64_t laterCounter) {
 
 std::string ExecutablePath() {
     return {};
+}
+
+size_t PageBytes() {
+    static const auto bytes = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return bytes;
+}
+
+// Pages from the heap, so that the memory bound counts them and the sanitizers' largest allocation holds for them too.
+void* TakePages(size_t bytes) {
+    return std::aligned_alloc(PageBytes(), (bytes + PageBytes() - 1) / PageBytes() * PageBytes());
+}
+
+void ReturnPages(void* block) {
+    std::free(block);
+}
+
+void ReleasePages(void* first, size_t bytes) {
+    madvise(first, bytes, MADV_DONTNEED);
+}
+
+bool RestorePages(void*, size_t) {
+    return true;
 }
 
 Lock::Lock() : section{} {}
