@@ -41,9 +41,9 @@ int PowerOfTwoSize(int size, int limit) {
 }
 
 // What a texture costs beside the pixels that it keeps, in bytes. The driver keeps every level as a word a texel, and
-// while the levels of a mipmap gather it holds the first of them twice. A display list holds the image once more, as
-// it was given. On the way there is the picture at the texture's size, when that is another, or a block for the
-// smaller levels.
+// while the levels of a mipmap gather it holds the first of them twice; the memory of that second copy stays with the
+// process afterwards. A display list holds the image once more, as it was given. On the way there is the picture at
+// the texture's size, when that is another, or a block for the smaller levels, which we give back.
 struct Copies {
     uint64_t peak;  // while the texture is being specified
     uint64_t kept;  // by OpenGL afterwards
@@ -56,7 +56,7 @@ Copies CopiesCost(const Image& image, int width, int height, bool mipmaps, bool 
     const uint64_t copy = scaled ? texels * image.components : mipmaps ? texels * image.components / 4 : 0;
     const uint64_t driver = levels * sizeof(uint32_t), gathering = mipmaps ? texels * sizeof(uint32_t) : 0;
     const uint64_t list = intoList ? levels * image.components : 0;
-    return {.peak = copy + driver + gathering + list, .kept = driver + list};
+    return {.peak = copy + driver + gathering + list, .kept = driver + gathering + list};
 }
 
 struct TextureSize {

@@ -45,24 +45,6 @@ Bytes SgiOfOneRow(uint16_t width, uint16_t height, uint16_t channels) {
     return HandMadeSgi(kSgiVerbatim, 1, kOneRow, width, height, channels, Bytes(size_t{width} * channels, 0x80));
 }
 
-// A TIFF of which only the first strip, or tile where the tags name a tile size, is in the file. Strips are 8 rows
-// unless the tags say otherwise.
-Bytes TiffWithFirstBlockOnly(uint32_t width, uint32_t height, uint32_t photometric, uint32_t samples, TiffTags tags) {
-    constexpr uint32_t kRowsPerStrip = 8;
-    const bool tiled = tags.contains(TIFFTAG_TILEWIDTH);
-    tags.insert({{TIFFTAG_BITSPERSAMPLE, {8}}, {TIFFTAG_ROWSPERSTRIP, {kRowsPerStrip}}});
-    const uint32_t blockWidth = tiled ? tags[TIFFTAG_TILEWIDTH][0] : width;
-    const uint32_t blockHeight = tiled ? tags[TIFFTAG_TILELENGTH][0] : tags[TIFFTAG_ROWSPERSTRIP][0];
-    const uint32_t bits = tags[TIFFTAG_BITSPERSAMPLE][0];
-    const uint32_t blockBytes = (blockWidth * samples * bits + 7) / 8 * blockHeight;
-    const uint32_t blocks = (width + blockWidth - 1) / blockWidth * ((height + blockHeight - 1) / blockHeight);
-    for (uint32_t block = 0; block < blocks; ++block) {
-        tags[TIFFTAG_STRIPOFFSETS].push_back(block == 0 ? kHandMadeTiffData : 1u << 30);
-        tags[TIFFTAG_STRIPBYTECOUNTS].push_back(blockBytes);
-    }
-    return HandMadeTiff(width, height, photometric, samples, Bytes(blockBytes, 0x5A), tags);
-}
-
 TiffTags GreyPalette() {
     constexpr uint32_t kLevels = 256, kLevelStep = 257;
     TiffTags tags;

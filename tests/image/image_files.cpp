@@ -67,6 +67,22 @@ Bytes HandMadeTiff(uint32_t width, uint32_t height, uint32_t photometric, uint32
     return file;
 }
 
+Bytes TiffWithFirstBlockOnly(uint32_t width, uint32_t height, uint32_t photometric, uint32_t samples, TiffTags tags) {
+    constexpr uint32_t kRowsPerStrip = 8;
+    const bool tiled = tags.contains(TIFFTAG_TILEWIDTH);
+    tags.insert({{TIFFTAG_BITSPERSAMPLE, {8}}, {TIFFTAG_ROWSPERSTRIP, {kRowsPerStrip}}});
+    const uint32_t blockWidth = tiled ? tags[TIFFTAG_TILEWIDTH][0] : width;
+    const uint32_t blockHeight = tiled ? tags[TIFFTAG_TILELENGTH][0] : tags[TIFFTAG_ROWSPERSTRIP][0];
+    const uint32_t bits = tags[TIFFTAG_BITSPERSAMPLE][0];
+    const uint32_t blockBytes = (blockWidth * samples * bits + 7) / 8 * blockHeight;
+    const uint32_t blocks = (width + blockWidth - 1) / blockWidth * ((height + blockHeight - 1) / blockHeight);
+    for (uint32_t block = 0; block < blocks; ++block) {
+        tags[TIFFTAG_STRIPOFFSETS].push_back(block == 0 ? kHandMadeTiffData : 1u << 30);
+        tags[TIFFTAG_STRIPBYTECOUNTS].push_back(blockBytes);
+    }
+    return HandMadeTiff(width, height, photometric, samples, Bytes(blockBytes, 0x5A), tags);
+}
+
 Bytes HandMadeSgi(uint8_t storage, uint8_t valueSize, uint16_t dimension, uint16_t width, uint16_t height,
                   uint16_t channels, const Bytes& data) {
     constexpr size_t kHeaderBytes = 512;

@@ -33,6 +33,10 @@ Bytes HandMadeTiff(uint32_t width, uint32_t height, uint32_t photometric, uint32
                    TiffTags tags = {});
 inline constexpr uint32_t kHandMadeTiffData = 8;  // where the data lies in that file
 
+// A TIFF of which only the first strip, or tile where the tags name a tile size, is in the file. Strips are 8 rows
+// unless the tags say otherwise.
+Bytes TiffWithFirstBlockOnly(uint32_t width, uint32_t height, uint32_t photometric, uint32_t samples, TiffTags tags);
+
 // An SGI file of this header, which need not agree with the data, and the data at the end of it.
 inline constexpr uint8_t kSgiVerbatim = 0, kSgiEncoded = 1;
 Bytes HandMadeSgi(uint8_t storage, uint8_t valueSize, uint16_t dimension, uint16_t width, uint16_t height,

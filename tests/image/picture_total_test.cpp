@@ -2,9 +2,11 @@
 // huge pictures fill it and no more, the scene draws on without the pictures beyond it, and a picture that goes gives
 // its part back.
 
-#include "instance/picture_total.h"
+#include <tiff.h>
+
 #include "image/image_files.h"
 #include "instance/instance.h"
+#include "instance/picture_total.h"
 #include "scene_writer/scene_writer.h"
 #include "support/plugin_test.h"
 #include "support/resident.h"
@@ -26,6 +28,28 @@ constexpr int kThatFit = static_cast<int>(kPictureTotal / kClaimedBytes);
 
 Bytes LyingSgi() {
     return HandMadeSgi(kSgiVerbatim, 1, 3, kClaimedSide, kClaimedSide, kClaimedChannels, {});
+}
+
+// Each reader's lying files. A TIFF is decoded into a raster of a word a pixel and then keeps three bytes of it, so
+// the pictures that fit are those that leave room for one more raster.
+struct LyingFile {
+    const char* extension;
+    Bytes file;
+    uint64_t decodedBytes, keptBytes;
+    const char* box;  // what each picture that is read says of its missing rows
+
+    int thatFit() const { return static_cast<int>(1 + (kPictureTotal - decodedBytes) / keptBytes); }
+};
+
+LyingFile LyingSgiFile() {
+    return {"rgb", LyingSgi(), kClaimedBytes, kClaimedBytes,
+            "getrow: unexpected end of file\nRows 0, 1, 2, 3 and 7996 more could not be read.\n"};
+}
+
+LyingFile LyingTiffFile() {
+    constexpr uint64_t kRgbBytes = kClaimedBytes / kClaimedChannels * 3;
+    return {"tif", TiffWithFirstBlockOnly(kClaimedSide, kClaimedSide, PHOTOMETRIC_RGB, 3, {}), kClaimedBytes, kRgbBytes,
+            nullptr};
 }
 
 class PictureTotal : public PluginTest {
@@ -50,6 +74,37 @@ protected:
         return names;
     }
 
+    // Twelve of them as the textures of one scene, then as many as fit in another instance after the first has gone.
+    void holdsAndGivesBack(const LyingFile& lying) {
+        constexpr int kFiles = 12;
+        // The window and its context cost what they cost without the pictures.
+        serve("small.png", ToBytes(Shell("convert -size 4x4 xc:red png:-")));
+        destroy(showPictures({"small.png"}));
+        const uint64_t before = PeakResidentBytes();
+        Plugin& plugin = showPictures(serveMany(kFiles, lying.extension, lying.file));
+        EXPECT_GT(plugin.picture().count(kGreen), 0) << "the scene draws on";
+        EXPECT_LE(PeakResidentBytes() - before, kPictureTotal + kSlack);
+
+        EXPECT_EQ(Decoded(plugin), lying.thatFit());
+        EXPECT_EQ(leftOut(), kFiles - lying.thatFit());
+        EXPECT_THAT(statuses, testing::Contains(Format("Picture left out: all pictures together may take %u MB",
+                                                       static_cast<unsigned>(kPictureTotal / kMegabyte))));
+        const std::vector<MessageBoxText> boxes = prompts.takeBoxes();
+        EXPECT_LE(boxes.size(), size_t(lying.thatFit())) << "at most one for each picture that is read";
+        if (lying.box) {
+            EXPECT_EQ(boxes.size(), size_t(lying.thatFit())) << "one for each picture that is read";
+            EXPECT_THAT(boxes, Each(testing::Field(&MessageBoxText::text, lying.box)));
+        }
+
+        destroy(plugin);
+        statuses.clear();
+        Plugin& again = showPictures(serveMany(lying.thatFit(), lying.extension, lying.file));
+        again.settle();
+        EXPECT_EQ(Decoded(again), lying.thatFit());
+        EXPECT_EQ(leftOut(), 0);
+        prompts.takeBoxes();
+    }
+
     // Of the textures that came as files, beside the lookup textures.
     static int Decoded(Plugin& plugin) {
         int decoded = 0;
@@ -63,33 +118,13 @@ protected:
     }
 };
 
-TEST_F(PictureTotal, HoldsLyingFilesOfOneSceneAndComesBackWhenTheyGo) {
-    constexpr int kFiles = 12;
-    // The window and its context cost what they cost without the pictures.
-    serve("small.png", ToBytes(Shell("convert -size 4x4 xc:red png:-")));
-    destroy(showPictures({"small.png"}));
-    const uint64_t before = PeakResidentBytes();
-    Plugin& plugin = showPictures(serveMany(kFiles, "rgb", LyingSgi()));
-    EXPECT_GT(plugin.picture().count(kGreen), 0) << "the scene draws on";
-    EXPECT_LE(PeakResidentBytes() - before, kPictureTotal + kSlack);
+// Each in a process of its own, whose peak resident memory is its own.
+TEST_F(PictureTotal, HoldsLyingSgiFilesOfOneSceneAndComesBackWhenTheyGo) {
+    holdsAndGivesBack(LyingSgiFile());
+}
 
-    EXPECT_EQ(Decoded(plugin), kThatFit);
-    EXPECT_EQ(leftOut(), kFiles - kThatFit);
-    EXPECT_THAT(statuses, testing::Contains(Format("Picture left out: all pictures together may take %u MB",
-                                                   static_cast<unsigned>(kPictureTotal / kMegabyte))));
-    const std::vector<MessageBoxText> boxes = prompts.takeBoxes();
-    EXPECT_EQ(boxes.size(), size_t{kThatFit}) << "one for each picture";
-    EXPECT_THAT(boxes, Each(testing::Field(&MessageBoxText::text,
-                                           "getrow: unexpected end of file\n"
-                                           "Rows 0, 1, 2, 3 and 7996 more could not be read.\n")));
-
-    destroy(plugin);
-    statuses.clear();
-    Plugin& again = showPictures(serveMany(kThatFit, "sgi", LyingSgi()));
-    again.settle();
-    EXPECT_EQ(Decoded(again), kThatFit);
-    EXPECT_EQ(leftOut(), 0);
-    prompts.takeBoxes();
+TEST_F(PictureTotal, HoldsLyingTiffFilesOfOneSceneAndComesBackWhenTheyGo) {
+    holdsAndGivesBack(LyingTiffFile());
 }
 
 TEST_F(PictureTotal, ComesBackAsAStillImageGoes) {

@@ -57,5 +57,9 @@ TEST_F(TextureMemory, OfAPngKeepsToThePictureBudget) {
     expectWithinBudget("9000x7000 gradient:red-blue png", "large.png");
 }
 
+TEST_F(TextureMemory, OfAnRgbTiffKeepsToThePictureBudget) {
+    expectWithinBudget("8000x8000 gradient:red-blue -depth 8 -type TrueColor -compress LZW tiff", "large.tif");
+}
+
 }  // namespace
 }  // namespace korvala::test
