@@ -253,6 +253,11 @@ void RequestRedraw(WndProp* wp) {
     StartPaintTimer(wp, 1);
 }
 
+void ShowBackground(WndProp* wp) {
+    ClearWindow(wp);
+    if (wp->This->doubleBuffer) SwapContextBuffers(wp->hdc);
+}
+
 void RenderFrame(WndProp* wp) {
     PluginInstance* inst = wp->This;
     if (!HasSomethingToShow(inst)) return;

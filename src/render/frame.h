@@ -12,6 +12,11 @@ inline void RequestRedraw(PluginInstance* inst) {
     RequestRedraw(inst->pWndProp);
 }
 
+// The first picture of a new window, with the context current: the background, until there is a scene to draw.
+// Mesa under Wine takes about a megabyte when a multisampled, double-buffered window's context is first made current,
+// and gives it back with the context only when the window has shown a picture.
+void ShowBackground(WndProp* wp);
+
 // Paints the window, and posts the commands that keep players and motions going.
 void RenderFrame(WndProp* wp);
 

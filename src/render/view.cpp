@@ -32,12 +32,15 @@ Viewport ChooseViewport(const WndProp* wp) {
     return {offset, 0, settings.stereoWidth, wp->height};
 }
 
-void ClearPicture(const WndProp* wp, const Viewport& viewport) {
-    const PluginInstance* inst = wp->This;
+void SetClearValues(const PluginInstance* inst) {
     const float grey = LightLevel(inst->background, inst->backgroundIntensity);
     const Rgb colour = inst->background ? Rgb{grey, grey, grey} : inst->backgroundColor;
     glClearColor(colour[0], colour[1], colour[2], 0);
     glClearDepth(1);
+}
+
+void ClearPicture(const WndProp* wp, const Viewport& viewport) {
+    SetClearValues(wp->This);
 
     // The second picture in a window must leave the first alone.
     SetGLCapability(GL_SCISSOR_TEST, wp->view == 1 || (wp->eye == kLeftEye && EyesShareWindow(wp)));
@@ -222,6 +225,11 @@ void ChooseCamera(WndProp* wp) {
 }
 
 }  // namespace
+
+void ClearWindow(const WndProp* wp) {
+    SetClearValues(wp->This);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
 void SetupView(WndProp* wp, Clear clear, int object) {
     const PluginInstance* inst = wp->This;

@@ -12,6 +12,9 @@ enum class Clear { No, Yes };
 // For the context's eye and view. `object` is the one whose camera and movements apply.
 void SetupView(WndProp* wp, Clear clear, int object);
 
+// All of the window's draw buffer, whatever view and eye are drawn.
+void ClearWindow(const WndProp* wp);
+
 // Loads projection and model-view for a camera, or for the instance's step of the flight from it to the next one.
 void ApplyCamera(WndProp* wp, const CameraEntry& camera, const CameraEntry* flightTarget);
 

@@ -121,6 +121,7 @@ std::string CreateRenderContext(WndProp* wp) {
     inst->platformText = PlatformText(wp);
     glDrawBuffer(inst->doubleBuffer ? GL_BACK : GL_FRONT);
     if (!IsFullScreenWindow(wp)) SetUpRenderContext(wp);
+    ShowBackground(wp);
     return inst->stereoWindow && !inst->singleEyeWindow ? EnableStereo(wp) : "";
 }
 
