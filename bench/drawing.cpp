@@ -375,9 +375,9 @@ TEST_F(Drawing, Memory) {
     const Subject sheet = LargeSheet();
     module();
     page();
-    const double before = HeapBytes();
+    const double before = HeldBytes();
     load(sheet);
-    const double held = (HeapBytes() - before) / kMegabyte, scene = sheet.scene.size() / kMegabyte;
+    const double held = (HeldBytes() - before) / kMegabyte, scene = sheet.scene.size() / kMegabyte;
     EXPECT_GT(held, scene) << "the count misses the scene";
     Report({"memory held for the FaceSet, its size announced", Format("%.2f MB", held), Format("%.2f MB", scene),
             Format("%+.2f MB", held - scene), Format("at most %+g MB", kMostMegabytes),

@@ -53,16 +53,36 @@ std::vector<double> CompareAll(int rounds, const std::vector<Trial>& trials) {
     return medians;
 }
 
-double HeapBytes() {
+double HeldBytes() {
+    struct Range {
+        uintptr_t first, end;
+    };
+    std::vector<Range> heapMemory;  // the heaps' regions, and their blocks that lie in pages of their own
+    double bytes = 0;
     std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr));
     GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
-    double bytes = 0;
     for (const HANDLE heap : heaps) {
         HeapLock(heap);
         for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);) {
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+            const auto first = reinterpret_cast<uintptr_t>(entry.lpData);
+            if (entry.wFlags & PROCESS_HEAP_REGION) {
+                heapMemory.push_back({first, first + entry.Region.dwCommittedSize + entry.Region.dwUnCommittedSize});
+            } else if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) {
+                bytes += entry.cbData;
+                heapMemory.push_back({first, first + entry.cbData});
+            }
         }
         HeapUnlock(heap);
+    }
+
+    // Beside them, the committed private pages that no heap holds: the plug-in's large blocks.
+    MEMORY_BASIC_INFORMATION pages;
+    for (uintptr_t at = 0; VirtualQuery(reinterpret_cast<void*>(at), &pages, sizeof pages); at += pages.RegionSize) {
+        const uintptr_t first = reinterpret_cast<uintptr_t>(pages.BaseAddress), end = first + pages.RegionSize;
+        const bool heapHolds =
+            std::ranges::any_of(heapMemory, [&](Range held) { return first < held.end && held.first < end; });
+        if (pages.State == MEM_COMMIT && pages.Type == MEM_PRIVATE && !heapHolds) bytes += pages.RegionSize;
+        if (end < first) break;
     }
     return bytes;
 }

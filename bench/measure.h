@@ -34,8 +34,9 @@ Medians Compare(int rounds, const Trial& ours, const Trial& baseline);
 // The same for any number of trials, which take turns at going first. Returns their medians in their order.
 std::vector<double> CompareAll(int rounds, const std::vector<Trial>& trials);
 
-// The bytes in use in all heaps of the process, where everything lies that the plug-in allocates.
-double HeapBytes();
+// The bytes that the process holds for what it allocates: those in use in its heaps, and its committed private pages
+// outside them, where the plug-in keeps its large blocks.
+double HeldBytes();
 
 struct Row {
     std::string work, ours, baseline, outcome, target;

@@ -166,7 +166,7 @@ TEST_F(Streaming, ManyFrames) {
     const auto heapAtRest = [&] {
         EXPECT_TRUE(WaitUntil([&] { return FramesCounted(plugin) == std::min(seen + kLead, frames); }));
         plugin.settle();
-        return HeapBytes();
+        return HeldBytes();
     };
     watchUntil(frames / 10);
     const double early = heapAtRest();
